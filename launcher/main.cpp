@@ -5,6 +5,7 @@
 #include "launcher/options.h"
 #include "launcher/runtime_folders.h"
 #include "launcher/user_folders.h"
+#include "updater/update_pass.h"
 
 #include <windows.h>
 
@@ -28,6 +29,16 @@ std::shared_ptr<spdlog::logger> open_log()
     }
 }
 
+void update_unless_told_not_to()
+{
+    try {
+        if (!option_is_true(L"noupdate"))
+            update_components();
+    } catch (const std::exception&) {
+        // The program runs with the files that it has, and the next start tries again.
+    }
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -48,6 +59,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     obs_program_folder.enter();
     add_to_dll_search(*runtime);
     preload_runtime_libraries(*runtime);
+
+    update_unless_told_not_to();
+    obs_program_folder.enter(); // on a first start, the update has only just made it
 
     const auto entry_assembly = std::filesystem::path(exe_folder) / L"Tandril.dll";
     clr_host host(entry_assembly.c_str(), runtime->dotnet.c_str(), logger.get());

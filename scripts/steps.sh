@@ -38,6 +38,12 @@ build() {
     cmake --build --preset default --parallel "$(nproc)"
 }
 
+# The tests and the sample sign their documents with the throw-away key, and answer for the default host names.
+require_default_settings() {
+    [ "$(grep -cE '^VELARUN_(TEST_)?UPDATE_(PUBLIC_KEY:.*=|URL:.*\.orvane\.example)$' build/CMakeCache.txt)" = 3 ] ||
+        die "build/ is set up for your own server or key; scripts/build -U 'VELARUN_*' goes back to the defaults"
+}
+
 check_formatting() {
     install_packages clang-format
     say "Checking the formatting"
@@ -65,8 +71,9 @@ start_wine() {
     wine_started=true
     trap stop_servers EXIT
     stop_wine # in case a run was killed before it could
-    if [ ! -f "$WINEPREFIX/complete" ]; then
+    if ! declare -f make_wine_prefix | cmp -s - "$WINEPREFIX/made-by"; then
         say "Making the Wine prefix"
+        rm -rf "$WINEPREFIX"
         make_wine_prefix >build/wine.log 2>&1 &
         wait $! || die "that failed; see build/wine.log"
     fi
@@ -78,12 +85,14 @@ make_wine_prefix() {
     # Without mscoree Wine offers no download, but CoreCLR needs it afterwards.
     WINEDLLOVERRIDES="mscoree=;$WINEDLLOVERRIDES" wine wineboot --init
     wine winecfg -v win10
-    # Each started program can so be given application-data folders of its own, through its environment.
+    # Each started program can so be given application-data and temporary folders of its own, through its environment.
     local folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
     wine reg add "$folders" /f /t REG_EXPAND_SZ /v AppData /d %SANDBOX_ROAMING%
     wine reg add "$folders" /f /t REG_EXPAND_SZ /v 'Local AppData' /d %SANDBOX_LOCAL%
+    wine reg delete 'HKCU\Environment' /f /v TMP
+    wine reg delete 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /f /v TMP
     wineserver --wait
-    touch "$WINEPREFIX/complete"
+    declare -f make_wine_prefix >"$WINEPREFIX/made-by"
 }
 
 stop_wine() {
