@@ -7,6 +7,7 @@ from pathlib import Path
 
 BUILD = Path(__file__).resolve().parent.parent / "build"
 CORECLR = BUILD / "deps/share/coreclr"
+UPDATE_KEY = BUILD / "keys/update.key"
 
 
 def windows_path(path):

@@ -3,6 +3,7 @@
 import re
 import subprocess
 import tempfile
+import time
 import unittest
 from pathlib import Path
 
@@ -38,6 +39,12 @@ class LauncherCase(unittest.TestCase):
         """Replaces self.site by a new installation, with the probe as its managed program."""
         self.site = Installation(self.scratch() / name)
         put(self.site.app / "Tandril.dll", PROBE)
+
+    def wait_until(self, condition):
+        deadline = time.monotonic() + 60
+        while not condition():
+            self.assertLess(time.monotonic(), deadline, "the condition never held")
+            time.sleep(0.01)
 
     def launch(self, *arguments, **options):
         with tempfile.TemporaryFile() as output:
