@@ -78,7 +78,16 @@ start_wine() {
         wait $! || die "that failed; see build/wine.log"
     fi
     # Started here, Wine's own services stay up between programs and hold no test's output open.
-    { wineserver --persistent && wine wineboot; } >build/wine.log 2>&1 {wine_lock}>&-
+    # Xvfb has no window manager, for whose answer Wine would wait two seconds whenever a window is hidden.
+    local managed=Y
+    [ -z "${xvfb_pid-}" ] || managed=N
+    {
+        wineserver --persistent
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /f /v Managed /d $managed
+    } >build/wine.log 2>&1 {wine_lock}>&-
+    # Wine closes its desktop a second after the last program, and one that starts just then can make no window.
+    # This shell waits for input that never comes.
+    exec {desktop_keeper}> >(exec wine cmd >/dev/null 2>&1 {wine_lock}>&-)
 }
 
 make_wine_prefix() {

@@ -19,3 +19,10 @@ class Binaries(unittest.TestCase):
 
     def test_the_launcher_is_a_hardened_gui_program_that_needs_only_windows(self):
         self.assertTrue("(Windows GUI)" in self.inspect("Velarun.exe"))
+
+    def test_the_preview_exports_its_ten_functions_and_needs_only_windows_and_libobs(self):
+        names = self.inspect("Scenara.dll", {"obs.dll"}).partition("[Ordinal/Name Pointer] Table\n")[2].partition("\n\n")[0]
+        self.assertEqual([line.split()[-1] for line in names.splitlines()], [
+            "create", "destory", "get_preview_offset", "get_preview_size", "get_x_lparam", "get_y_lparam",
+            "set_cursor", "set_postion", "set_sceneitem_hoverd", "set_size",
+        ])
