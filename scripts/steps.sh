@@ -77,7 +77,6 @@ start_wine() {
         make_wine_prefix >build/wine.log 2>&1 &
         wait $! || die "that failed; see build/wine.log"
     fi
-    # Started here, Wine's own services stay up between programs and hold no test's output open.
     # Xvfb has no window manager, for whose answer Wine would wait two seconds whenever a window is hidden.
     local managed=Y
     [ -z "${xvfb_pid-}" ] || managed=N
@@ -85,9 +84,19 @@ start_wine() {
         wineserver --persistent
         wine reg add 'HKCU\Software\Wine\X11 Driver' /f /v Managed /d $managed
     } >build/wine.log 2>&1 {wine_lock}>&-
-    # Wine closes its desktop a second after the last program, and one that starts just then can make no window.
-    # This shell waits for input that never comes.
-    exec {desktop_keeper}> >(exec wine cmd >/dev/null 2>&1 {wine_lock}>&-)
+    keep_wine_desktop
+}
+
+# Left alone, Wine starts its desktop process from the first program that wants a window, whose output it then holds
+# open, and ends it a second after the last, when a program that is just starting gets no window. So a shell opens the
+# desktop (rundll32 makes a window and does nothing), and then waits for input that never comes.
+keep_wine_desktop() {
+    coproc keeper { exec wine cmd 2>&1 {wine_lock}>&-; }
+    echo 'start /wait rundll32 & echo ready' >&"${keeper[1]}"
+    local line=
+    until [[ $line == *ready* ]]; do
+        read -r -t 120 -u "${keeper[0]}" line || die "Wine's desktop did not start"
+    done
 }
 
 make_wine_prefix() {
