@@ -49,6 +49,6 @@ void add_native_tree(const fs::path& folder, std::wstring& list, tree_walker sel
         if (fs::is_directory(entry.path()))
             self.walk(entry.path(), list, self);
         else
-            preload_library(entry.path().filename());
+            load_library(entry.path().filename());
     }
 }

@@ -2,6 +2,7 @@
 
 #include "launcher/assembly_list.h"
 #include "launcher/clr_hosting.h"
+#include "launcher/dll_search.h"
 #include "launcher/log.h"
 #include "launcher/options.h"
 #include "launcher/path_buffer.h"
@@ -68,11 +69,12 @@ int clr_host::run()
 
 HMODULE clr_host::load_core_clr(const wchar_t* folder)
 {
-    const std::wstring path = std::wstring(folder) + L"\\coreclr.dll";
-    HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    const fs::path path = std::wstring(folder) + L"\\coreclr.dll";
+    HMODULE module = load_library(path);
     if (!module) {
         const DWORD error = GetLastError();
-        log_line(logger, err, fmt::format(L"CoreCLR not loaded from {0}. LoadLibrary error code: {1:d}", path, error));
+        log_line(logger, err,
+                 fmt::format(L"CoreCLR not loaded from {0}. LoadLibrary error code: {1:d}", path.native(), error));
     }
     return module;
 }

@@ -1,7 +1,5 @@
 #include "launcher/dll_search.h"
 
-#include <windows.h>
-
 namespace fs = std::filesystem;
 
 void working_folder::enter()
@@ -23,15 +21,22 @@ void preload_runtime_libraries(const runtime_folders& runtime)
     try {
         for (const auto& entry : fs::directory_iterator(runtime.ucrt)) {
             if (!fs::is_directory(entry.path()))
-                preload_library(entry.path().filename());
+                load_library(entry.path().filename());
         }
     } catch (const fs::filesystem_error&) {
         // The system has a C run-time library of its own, so the program may well run without these.
     }
-    preload_library(L"libcef.dll");
+    load_library(L"libcef.dll");
 }
 
-void preload_library(const fs::path& file_name)
+HMODULE load_library(const fs::path& file)
 {
-    LoadLibraryExW(file_name.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    // By default Windows answers a file that is no library with a "Bad Image" box, and waits for the user.
+    DWORD previous_mode = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous_mode);
+    HMODULE module = LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    const DWORD error = GetLastError();
+    SetThreadErrorMode(previous_mode, nullptr);
+    SetLastError(error);
+    return module;
 }

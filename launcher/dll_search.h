@@ -2,6 +2,8 @@
 
 #include "launcher/runtime_folders.h"
 
+#include <windows.h>
+
 #include <filesystem>
 
 /// Makes a folder the current one and a DLL search folder, for a folder that may not exist yet.
@@ -24,5 +26,6 @@ void add_to_dll_search(const runtime_folders& runtime);
 /// Loads every file directly in "ucrt", then "libcef.dll". What cannot be listed or loaded is passed over.
 void preload_runtime_libraries(const runtime_folders& runtime);
 
-/// Has the loader find a file name through the DLL search, and keeps the module for the life of the process.
-void preload_library(const std::filesystem::path& file_name);
+/// Loads a library for the life of the process. A bare file name, and the library's own imports, are found through
+/// the DLL search. A failure shows the user nothing, and leaves its code in GetLastError.
+HMODULE load_library(const std::filesystem::path& file);

@@ -1,12 +1,12 @@
 #include "updater/http.h"
 
+#include "updater/ensure_folder.h"
 #include "updater/iequals.h"
 #include "updater/unique_file.h"
 
 #include <curl/curl.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -151,7 +151,7 @@ bool http_download_file(const std::string& url, const std::wstring& path, progre
     info->progress = progress;
     info->user = user;
 
-    std::filesystem::create_directories(path.substr(0, path.rfind(L'\\')));
+    ensure_folder(path.substr(0, path.rfind(L'\\')));
     if (_wfopen_s(&info->file, path.c_str(), L"wb") != 0)
         throw std::runtime_error("can not open file");
     unique_file file(info->file);

@@ -2,6 +2,7 @@
 
 #include "launcher/user_folders.h"
 #include "updater/download_item.h"
+#include "updater/ensure_folder.h"
 #include "updater/entry_target.h"
 #include "updater/folder_listing.h"
 #include "updater/http.h"
@@ -67,12 +68,6 @@ bool has_hash(const fs::path& file, const std::string& hash)
     return !digest.empty() && iequals(digest, hash);
 }
 
-void ensure_folder(const fs::path& folder)
-{
-    if (!fs::is_directory(folder))
-        fs::create_directories(folder);
-}
-
 std::set<fs::path, ignoring_case> listed_targets(const section_map& items, const fs::path& folder)
 {
     std::set<fs::path, ignoring_case> targets;
@@ -95,8 +90,9 @@ void pass_stale_files(const section_map& items, const fs::path& folder, stale_fi
     const auto targets = listed_targets(items, folder);
     for (const auto& name : listing) {
         try {
+            // Without the white space at its end, a file's name may have become "..", or that of a link to a folder.
             const auto target = get_entry_target(folder, name);
-            if (!target || !targets.contains(*target))
+            if (target && !targets.contains(*target) && !fs::is_directory(*target))
                 hook(folder / utf8_to_wide(name.c_str(), std::string::npos));
         } catch (const std::exception&) {
             // The file stays, and the next start tries again.

@@ -1,6 +1,7 @@
 import shutil
 
-from launcher_case import FIXTURES, LauncherCase
+from installation import put
+from launcher_case import FIXTURES, MARKER, LauncherCase
 
 
 class ErrorBox(LauncherCase):
@@ -12,6 +13,7 @@ class ErrorBox(LauncherCase):
         for name in ("dotnet", "cef", "ucrt", "msvc14"):
             with self.subTest(name):
                 self.install()
+                put(self.site.runtime / "cef/libcef.dll", MARKER)
                 shutil.rmtree(self.site.runtime / name)
                 self.assert_stops_with("缺少运时库文件")
                 self.assertEqual(self.site.log(), "")

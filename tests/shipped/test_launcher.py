@@ -57,6 +57,7 @@ class StartUp(LauncherCase):
         outcome = self.run_program("noupdate=1", *(f"load={file.name}" for file in on_request))
 
         self.assertEqual(outcome.loaded, [windows_path(file) for file in preloaded + on_request])
+        self.assertNotIn("detached", outcome.lines)
 
     def test_each_runtime_folder_falls_back_on_its_own(self):
         site, fallback = self.site, self.site.app.parent / "Common/x64"
@@ -135,6 +136,8 @@ class RuntimeHost(LauncherCase):
         self.site.environment["FAIL_AT"] = "UnloadAppDomain"
         outcome = self.launch("noupdate=1")
         self.assertEqual((outcome.exit_code, outcome.lines), (0, self.CALLS))
+        self.site.environment["http_proxy"] = "http://127.0.0.1:1"
+        self.assertIn("ExecuteAssembly 7 0 none", self.launch().lines)
 
     def test_a_failed_step_is_logged_and_is_the_last(self):
         self.replace_coreclr(FIXTURES / "scripted_coreclr.dll")

@@ -90,8 +90,10 @@ class Update(UpdateCase):
         self.assertEqual(self.server.requests, [PRODUCTION])
 
         put(self.site.obs_program / "data/a/b.effect", b"defect")
+        os.link(self.site.obs_program / "data/a/b.effect", self.site.root / "old")
         self.assertEqual(self.update(), ["wrapper/data/a/b.effect"])
         assert_current()
+        self.assertEqual((self.site.root / "old").read_bytes(), b"defect", "the file was written over, not replaced")
 
     def test_options_choose_the_server_or_none(self):
         for arguments, requests in (
@@ -128,13 +130,16 @@ class Update(UpdateCase):
         self.site.third.parent.mkdir(parents=True)
         self.site.third.symlink_to(real_third)
         (real_third / "link").symlink_to(elsewhere)
+        (real_third / "void").symlink_to(self.scratch())
+        put(real_third / "void\u3000", b"")  # is listed as "void"
         put(real_third / "stale.txt", b"")
         put(elsewhere / "precious.txt", b"mine")
         self.offer({"deps/link/listed.txt": b"new"})
 
         self.update()
 
-        self.assertEqual(os.listdir(real_third), ["link"])
+        self.assertCountEqual(os.listdir(real_third), ["link", "void", "void\u3000"])
+        self.assertTrue((real_third / "void").is_dir())
         self.assertEqual(contents(elsewhere), {"precious.txt": b"mine", "listed.txt": b"new"})
 
     def test_a_temporary_folder_on_another_volume_works(self):

@@ -38,7 +38,7 @@ class UpdateSettings(unittest.TestCase):
             ("UPDATE_URL", "http://a.example:80"),
             ("UPDATE_URL", ""),
             ("TEST_UPDATE_URL", "http://a.example/"),
-            ("UPDATE_PUBLIC_KEY", self.folder / "missing.pub"),
+            ("UPDATE_PUBLIC_KEY", "KEY-NOTFOUND"),
             ("UPDATE_PUBLIC_KEY", UPDATE_KEY),
             ("UPDATE_PUBLIC_KEY", self.public_key("short.pub", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048")),
             ("UPDATE_PUBLIC_KEY", self.public_key("dh.pub", "-algorithm", "DH", "-pkeyopt", "group:ffdhe3072")),

@@ -1,9 +1,11 @@
 #include "updater/http.h"
 
+#include "tests/support/import_patch.h"
 #include "tests/support/scratch_folder.h"
 #include "updater/download_item.h"
 
 #include <gmock/gmock.h>
+#include <io.h>
 #include <winsock2.h>
 
 #include <future>
@@ -112,9 +114,30 @@ TEST(Http, SendsABareRequestAndTakesTheFirstSignature)
                                         "\r\nAccept: */*\r\nAccept-Encoding: deflate, gzip\r\n\r\n");
 }
 
-TEST(Http, ADownloadToAFullDiskFails)
+TEST(Http, ABodyThatCannotBeStoredFailsTheTransfer)
 {
-    EXPECT_FALSE(http_download_file(canned_server(ok + "\r\nabc").url, LR"(Z:\dev\full)", nullptr, nullptr));
+    const std::string response = ok + "\r\nabc";
+    EXPECT_FALSE(http_download_file(canned_server(response).url, LR"(Z:\dev\full)", nullptr, nullptr));
+
+    std::string body;
+    std::string signature;
+    const progress_callback out_of_memory = [](int, int, void*) { throw std::bad_alloc(); };
+    EXPECT_FALSE(http_get_string(canned_server(response).url, &body, out_of_memory, nullptr, &signature));
+
+    const scratch_folder folder;
+    const ImportPatch failing_close(
+        nullptr, "fclose", +[](FILE* file) {
+            _close(_fileno(file));
+            return EOF;
+        });
+    EXPECT_FALSE(http_download_file(canned_server(response).url, folder.path / L"file", nullptr, nullptr));
+}
+
+TEST(Http, AFileMayLieInTheRootOfADrive)
+{
+    const std::wstring file = LR"(C:\download.tmp)";
+    EXPECT_TRUE(http_download_file(canned_server(ok + "\r\nabc").url, file, nullptr, nullptr));
+    EXPECT_TRUE(std::filesystem::remove(file));
 }
 
 TEST(Http, AFileThatCannotBePreparedThrows)

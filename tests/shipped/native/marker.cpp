@@ -1,4 +1,4 @@
-// A library that tells on standard output under which path it was loaded.
+// A library that tells on standard output under which path it was loaded, and that the process exits in order.
 
 #include "launcher/path_buffer.h"
 
@@ -19,7 +19,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
         char utf8[1024] = {};
         WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
         std::printf("loaded %s\n", utf8);
-        std::fflush(stdout);
+    } else if (reason == DLL_PROCESS_DETACH) {
+        std::printf("detached\n");
     }
+    std::fflush(stdout);
     return TRUE;
 }
