@@ -72,6 +72,7 @@ Scenara::Scenara(HWND parent, int32_t x, int32_t y, uint32_t cx, uint32_t cy) : 
 
     SetSize(cx, cy);
     SetPosition(x, y);
+    workerThread.ReturnToHost();
 }
 
 Scenara::Scenara(HWND parent, int32_t x, int32_t y, uint32_t cx, uint32_t cy, obs_source_t* shownSource)
@@ -132,12 +133,20 @@ void Scenara::SetSize(uint32_t cx, uint32_t cy)
         blog(LOG_DEBUG, "<Scenara::SetSize> Adjusting display size for source %s to %ldx%ld.",
              obs_source_get_name(source), static_cast<long>(cx), static_cast<long>(cy));
     }
-    SetWindowPos(childWindow, HWND_TOP, position.x, position.y, static_cast<int>(cx), static_cast<int>(cy),
-                 SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOCOPYBITS);
-    obs_display_resize(display.get(), cx, cy);
-    initData.cx = cx;
-    initData.cy = cy;
-    windowSize = {cx, cy};
+
+    // While SetWindowPos waits for the worker, the host may handle input and ask for another size. The last one wins.
+    requestedSize = {cx, cy};
+    Size size{};
+    do {
+        size = requestedSize;
+        SetWindowPos(childWindow, HWND_TOP, position.x, position.y, static_cast<int>(size.cx),
+                     static_cast<int>(size.cy), SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    } while (size != requestedSize);
+
+    obs_display_resize(display.get(), size.cx, size.cy);
+    initData.cx = size.cx;
+    initData.cy = size.cy;
+    windowSize = size;
     RecomputePreviewRect(source);
 }
 

@@ -69,6 +69,7 @@ private:
     std::atomic<obs_source_t*> source = nullptr; ///< one reference is ours; null shows the main output
     bool drawGuides = true;
     Point position{};
+    Size requestedSize = initialSize;
 
     // The layout is shared as its two inputs. Each is replaced whole, so no reader can see half an update, and a frame
     // that began before SetSize cannot put the old rectangle back.

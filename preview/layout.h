@@ -10,6 +10,8 @@ struct Point {
 struct Size {
     uint32_t cx;
     uint32_t cy;
+
+    bool operator==(const Size&) const = default;
 };
 
 struct Scale {

@@ -11,9 +11,9 @@
  * mouse-activation messages unchanged to the parent window and waits for them to be handled. Mouse coordinates are the
  * display's client pixels (screen pixels for the wheel). The library does no hit testing and no editing.
  *
- * Threads: call from any thread but libobs's graphics thread, never from two at once. While another thread calls, the
- * parent window's thread must keep handling sent messages. The parent's handler of a forwarded message may call any
- * function, and may itself be run from inside create, destory, set_size and set_postion.
+ * Threads: call from the parent window's thread. Its handler of a forwarded message may call any function, and may
+ * itself be run from inside create, destory, set_size and set_postion. Another thread (not libobs's graphics thread)
+ * may call instead, provided that the window's thread meanwhile handles sent messages and calls nothing here itself.
  *
  * The spellings destory, set_postion and set_sceneitem_hoverd are those that existing hosts import.
  */
@@ -74,7 +74,8 @@ SCENARA_API bool create(HWND parent, const char* name, int32_t x, int32_t y, uin
  * Destroys the display, releases its source and frees its name. It returns when the window and its thread are gone,
  * with two exceptions. From the handler of a message sent by another thread, such as forwarded input, the display's
  * thread ends once that handler has returned, and the library then stays loaded for good. From inside the same
- * display's set_size or set_postion, the display goes as that call returns.
+ * display's set_size or set_postion, the display goes as that call returns. A name whose create has not returned yet
+ * is still unknown.
  */
 SCENARA_API void destory(const char* name) SCENARA_NOEXCEPT;
 

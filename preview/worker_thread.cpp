@@ -99,12 +99,6 @@ void WaitHandlingSentMessages(HANDLE handle) noexcept
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
 }
 
-/// Inside the handling of a sent message, however deep, there is no telling whether the worker is its sender.
-bool WorkerMayBeWaitingForUs() noexcept
-{
-    return InSendMessageEx(nullptr) != ISMEX_NOSEND;
-}
-
 /// For a thread that will still be running this library's code after the host has been told it may unload it.
 void KeepLibraryLoaded() noexcept
 {
@@ -143,7 +137,7 @@ void WorkerThread::DestroyChild(HWND window) noexcept
 {
     DestroyChildRequest request{window};
     WorkerReply reply;
-    if (!WorkerMayBeWaitingForUs() && Post(DestroyChildMessage, &request, &reply)) {
+    if (!MayBeWaitingForCaller() && Post(DestroyChildMessage, &request, &reply)) {
         AwaitReply(reply);
         if (reply.done && !reply.success) {
             std::fprintf(stderr, "Scenara::~Display: %s\n", reply.message.c_str());
@@ -151,6 +145,8 @@ void WorkerThread::DestroyChild(HWND window) noexcept
         }
     } else if (GetWindowThreadProcessId(window, nullptr) == GetThreadId(Handle())) {
         // A thread that takes no posted message still handles a sent one, even from inside its own SendMessageW.
+        // This way has no answer, so the window first loses its link to the display, in case it should survive.
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         SendMessageW(window, WM_CLOSE, 0, 0);
     }
 }
@@ -160,7 +156,7 @@ void WorkerThread::Stop() noexcept
     if (!thread.joinable())
         return;
 
-    const bool willEnd = Post(QuitWorkerMessage, nullptr, nullptr) && !WorkerMayBeWaitingForUs();
+    const bool willEnd = Post(QuitWorkerMessage, nullptr, nullptr) && !MayBeWaitingForCaller();
     while (willEnd && IsRunning())
         WaitHandlingSentMessages(Handle());
 
@@ -180,6 +176,12 @@ HANDLE WorkerThread::Handle() noexcept
 bool WorkerThread::IsRunning() noexcept
 {
     return WaitForSingleObject(Handle(), 0) == WAIT_TIMEOUT;
+}
+
+/// Inside the handling of a sent message, however deep, there is no telling whether the worker is its sender.
+bool WorkerThread::MayBeWaitingForCaller() const noexcept
+{
+    return returnedToHost && InSendMessageEx(nullptr) != ISMEX_NOSEND;
 }
 
 bool WorkerThread::Post(UINT message, void* request, WorkerReply* reply) noexcept

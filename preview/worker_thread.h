@@ -26,6 +26,10 @@ public:
     /// Throws std::system_error when the window cannot be made.
     [[nodiscard]] HWND CreateChild(HWND parent, uint32_t cx, uint32_t cy);
 
+    /// Says that the call which started the thread is about to return. Until then, no handler further up the caller's
+    /// stack can be one that the thread waits for.
+    void ReturnToHost() { returnedToHost = true; }
+
     /// The window may be null or already gone. A failure is written to the standard error stream.
     void DestroyChild(HWND window) noexcept;
 
@@ -35,8 +39,10 @@ public:
 private:
     HANDLE Handle() noexcept;
     bool IsRunning() noexcept;
+    bool MayBeWaitingForCaller() const noexcept;
     [[nodiscard]] bool Post(UINT message, void* request, WorkerReply* reply) noexcept;
     void AwaitReply(const WorkerReply& reply) noexcept;
 
     std::thread thread;
+    bool returnedToHost = false;
 };

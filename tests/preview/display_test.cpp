@@ -180,6 +180,8 @@ TEST_F(Display, AFailedCreateThrowsAndLeavesNothingButTheCallersSource)
     expectFailure("obs_display_create", FailWith<0>, Throws<std::runtime_error>("unable to create display"));
     expectFailure(
         "GetMessageW", +[] { return -1; }, ThrowsWinApiError(ERROR_INVALID_THREAD_ID));
+    EXPECT_EQ(SourceRef(obs_source_get_ref(source.get())), source);
+    EXPECT_FALSE(obs_source_showing(source.get()));
     Create("a");
 }
 

@@ -21,6 +21,14 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return handled; }));
     }
 
+    /// Returns with window's thread blocked in sending a message, whose handler will run action.
+    void LeaveInputWaiting(HWND window, const std::function<void()>& action)
+    {
+        inHandler = action;
+        PostMessageW(window, WM_MOUSEHOVER, mark, 0);
+        ASSERT_EQ(MsgWaitForMultipleObjectsEx(0, nullptr, 30'000, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE), WAIT_OBJECT_0);
+    }
+
     Input()
     {
         onMessage = [this](UINT, WPARAM wParam, LPARAM) {
@@ -162,13 +170,30 @@ TEST_F(Input, TheHandlerMayCloseTheHostWindow)
     EXPECT_TRUE(PumpUntil([&] { return CountThreads() == threads; }));
 }
 
-TEST_F(Input, InputDuringAResizeMayDestroyTheDisplay)
+TEST_F(Input, InputThatIsAlreadyWaitingDoesNotBlockDestory)
 {
     ExpectNothingLeftBy([&] {
-        Create("a");
-        const ImportPatch patch(
-            scenaraDll, "SetWindowPos", +[](HWND child) { return SendMessageW(child, WM_MOUSEHOVER, mark, 0); });
-        inHandler = [] { destory("a"); };
+        LeaveInputWaiting(Create("a"), [] {});
+        destory("a");
+        EXPECT_FALSE(inHandler);
+    });
+}
+
+TEST_F(Input, InputDuringAResizeMayResizeOrDestroyTheDisplay)
+{
+    ExpectNothingLeftBy([&] {
+        HWND window = Create("a");
+        LeaveInputWaiting(window, [] { set_size("a", 320, 180); });
+        set_size("a", 64, 36);
+        RECT client{};
+        GetClientRect(window, &client);
+        uint32_t width = 0;
+        uint32_t height = 0;
+        get_preview_size("a", &width, &height);
+        EXPECT_EQ(client.right, 320);
+        EXPECT_EQ(width, 320U);
+
+        LeaveInputWaiting(window, [] { destory("a"); });
         set_size("a", 64, 36);
     });
 }

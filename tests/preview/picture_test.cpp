@@ -53,7 +53,7 @@ protected:
 
 TEST_F(Drawing, ASelectedItemHasItsBoxHandlesGuidesAndLabelsInEveryKindOfDisplay)
 {
-    Select(MakeBlock(400, 200), 100, 200);
+    Select(MakeBlock(400, 200), 140, 200);
     obs_set_output_source(0, transition.get());
     const SourceRef mainOutput;
     for (const SourceRef* shown : {&scene, &transition, &mainOutput}) {
@@ -63,20 +63,20 @@ TEST_F(Drawing, ASelectedItemHasItsBoxHandlesGuidesAndLabelsInEveryKindOfDisplay
 
         EXPECT_EQ(picture.Count(clear, 0, 0, 960, 50) + picture.Count(clear, 0, 590, 960, 640), 960 * 100);
         EXPECT_EQ(picture.Count(black, 300, 250, 960, 590), 660 * 340);
-        EXPECT_EQ(picture.Count(red, 56, 156, 244, 244), 188 * 88);
+        EXPECT_EQ(picture.Count(red, 76, 156, 264, 244), 188 * 88);
 
-        for (const auto& [x, y] : {std::pair{100, 150}, {100, 250}, {50, 175}, {250, 175}})
+        for (const auto& [x, y] : {std::pair{100, 150}, {100, 250}, {70, 175}, {270, 175}})
             EXPECT_TRUE(picture.HasNear(green, x, y)) << "the box at " << x << ", " << y;
         for (const auto& [x, y] :
-             {std::pair{50, 150}, {150, 150}, {250, 150}, {50, 200}, {250, 200}, {50, 250}, {150, 250}, {250, 250}})
+             {std::pair{70, 150}, {170, 150}, {270, 150}, {70, 200}, {270, 200}, {70, 250}, {170, 250}, {270, 250}})
             ExpectHandle(picture, x, y);
-        for (const auto& [x, y] : {std::pair{150, 51}, {150, 588}, {1, 200}, {958, 200}})
+        for (const auto& [x, y] : {std::pair{170, 51}, {170, 588}, {1, 200}, {958, 200}})
             EXPECT_TRUE(picture.HasNear(green, x, y)) << "the guide's end at " << x << ", " << y;
 
-        EXPECT_EQ(picture.Read(1, 184, 5), "100 p"); // its last glyph lies over the handle
-        EXPECT_EQ(picture.Read(150, 92, 7), "200 px ");
-        EXPECT_EQ(picture.Read(569, 184, 9), " 1420 px ");
-        EXPECT_EQ(picture.Read(150, 412, 7), "680 px ");
+        EXPECT_EQ(picture.Read(3, 184, 7), " 140 px");
+        EXPECT_EQ(picture.Read(170, 92, 7), "200 px ");
+        EXPECT_EQ(picture.Read(579, 184, 9), " 1380 px ");
+        EXPECT_EQ(picture.Read(170, 412, 7), "680 px ");
     }
 }
 
