@@ -26,10 +26,10 @@ def ratio_row(work, measured, against, goal):
     row(work, f"{measured * 1000:.1f} ms", f"{against * 1000:.1f} ms", f"{measured / against:.2f}", goal, measured / against <= goal)
 
 
-def medians(rounds, *works, before=lambda: None):
+def medians(repeats, *works, before=lambda: None):
     """The median seconds of each work, after one round to warm up."""
     times = [[] for _ in works]
-    for _ in range(rounds + 1):
+    for _ in range(repeats + 1):
         for work, seconds in zip(works, times):
             before()
             start = time.perf_counter()
@@ -136,28 +136,46 @@ def peak_memory():
     row("peak memory, downloading 2049 MiB / 1 MiB", f"{large:.1f} MiB", f"{small:.1f} MiB", f"{large - small:+.1f} MiB", "+8 MiB", large - small <= 8)
 
 
-def preview():
-    output = subprocess.check_output(
-        ["wine", BUILD / "bench/preview_bench.exe"], cwd=BUILD / "deps/bin", env=os.environ | {"WINEPATH": f"Z:{BUILD}/dist"}, text=True
-    )
-    values = {name: float(value) for name, value in re.findall(r"^(\w+_\d+) ([\d.]+)$", output, re.MULTILINE)}
+def preview_bench(mode, **environment):
+    command = ["wine", BUILD / "bench/preview_bench.exe", mode]
+    environment |= os.environ | {"WINEPATH": f"Z:{BUILD}/dist"}
+    output = subprocess.check_output(command, cwd=BUILD / "deps/bin", env=environment, text=True)
+    return {name: float(value) for name, value in re.findall(r"^(\w+_\d+) ([\d.]+)$", output, re.MULTILINE)}
+
+
+# Under Wine the graphics driver is Mesa's software renderer, whose memory comes from glibc. The library's never does,
+# so the second run of each pair, with one setting of glibc's allocator changed, shows how much is the driver's.
+
+
+def frames():
+    values = preview_bench("frames")
     ratio_row("frame with 500 selected items / 50", values["frame_seconds_500"], values["frame_seconds_50"], 11)
     many, few = values["frame_allocations_500"], values["frame_allocations_50"]
+    # glibc gives a large frame's scratch memory back to the kernel, and the next frame faults it in again.
+    values = preview_bench("frames", MALLOC_TOP_PAD_=str(256 * MIB))
+    ratio_row("  the same, the driver keeping its scratch memory", values["frame_seconds_500"], values["frame_seconds_50"], 11)
     row("allocations by the library in those frames", f"{many:.0f}", f"{few:.0f}", f"{many + few:.0f}", "none", many + few == 0)
 
-    # Level: less than one leak in a hundred rounds, or for memory 4 KiB a round. First uses and the heap's slack vary.
-    for name, label, unit, slack in (
-        ("handles", "handles", 1, 10),
-        ("threads", "threads", 1, 1),
-        ("libobs", "libobs allocations", 1, 10),
-        ("memory", "resident MiB", MIB, 4),
-    ):
+
+def rounds():
+    def level_row(work, values, name, slack, unit=1):
         late, early = values[f"{name}_1000"] / unit, values[f"{name}_10"] / unit
-        row(f"{label} after 1,000 displays / 10", f"{late:.0f}", f"{early:.0f}", f"{late - early:+.0f}", "level", late - early < slack)
+        row(work, f"{late:.0f}", f"{early:.0f}", f"{late - early:+.0f}", "level", late - early < slack)
+
+    # The slack is for what is made on first use. It is far less than one handle or allocation in each round would add.
+    values = preview_bench("rounds")
+    level_row("handles after 1,000 displays / 10", values, "handles", slack=10)
+    level_row("threads after 1,000 displays / 10", values, "threads", slack=1)
+    level_row("libobs allocations after 1,000 displays / 10", values, "libobs", slack=10)
+    level_row("KiB in Windows heaps after 1,000 displays / 10", values, "heap", slack=4, unit=1024)
+    level_row("resident MiB after 1,000 displays / 10", values, "memory", slack=8, unit=MIB)
+    # The driver's aligned buffers of a MiB fragment glibc's heap, unless each is mapped on its own.
+    values = preview_bench("rounds", MALLOC_MMAP_THRESHOLD_=str(128 * 1024))
+    level_row("  the same, the driver's buffers mapped one by one", values, "memory", slack=8, unit=MIB)
 
 
 if __name__ == "__main__":
     print(f"| {'work / against':<50} | {'work':>10} | {'against':>10} | {'result':>9} | {'goal':<7} | {'':<6} |")
     print("|" + "|".join("-" * (width + 2) for width in (50, 10, 10, 9, 7, 6)) + "|")
-    for benchmark in (start_up, large_files, small_files, peak_memory, preview):
+    for benchmark in (start_up, large_files, small_files, peak_memory, frames, rounds):
         benchmark()

@@ -1,9 +1,10 @@
-// Measures the shipped Scenara.dll and prints lines "name value", from which bench.py makes its table.
+// preview_bench frames|rounds: measures the shipped Scenara.dll and prints lines "name value" for bench.py.
 
 #include "preview/scenara.h"
 #include "tests/support/import_patch.h"
 #include "tests/support/obs_session.h"
 
+#include <GL/gl.h>
 #include <malloc.h>
 #include <psapi.h>
 
@@ -13,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
+#include <string_view>
 
 namespace {
 
@@ -27,8 +30,11 @@ std::atomic<int> allocations;
 
 void TimedDraw(void* display, uint32_t cx, uint32_t cy)
 {
+    // The driver queues what it is given. Without these waits, a small frame would not be charged for its drawing.
+    glFinish();
     const auto start = std::chrono::steady_clock::now();
     libraryDraw(display, cx, cy);
+    glFinish();
     if (const size_t frame = framesTimed; frame < frameCount) {
         frameSeconds[frame] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++framesTimed;
@@ -90,6 +96,20 @@ void MeasureFrames(int items)
     destory("frames");
 }
 
+/// What the library, libobs and Windows have allocated and not freed, in all heaps of the process.
+size_t HeapBytesInUse()
+{
+    std::array<HANDLE, 64> heaps{};
+    size_t bytes = 0;
+    for (HANDLE heap : std::span(heaps).first(GetProcessHeaps(heaps.size(), heaps.data()))) {
+        HeapLock(heap);
+        for (PROCESS_HEAP_ENTRY entry{}; HeapWalk(heap, &entry);)
+            bytes += entry.wFlags & PROCESS_HEAP_ENTRY_BUSY ? entry.cbData : 0;
+        HeapUnlock(heap);
+    }
+    return bytes;
+}
+
 void MeasureRounds()
 {
     HWND host =
@@ -106,6 +126,7 @@ void MeasureRounds()
             GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
             std::printf("handles_%d %d\nthreads_%d %d\n", round, CountHandles(), round, CountThreads());
             std::printf("libobs_%d %ld\nmemory_%d %zu\n", round, bnum_allocs(), round, memory.WorkingSetSize);
+            std::printf("heap_%d %zu\n", round, HeapBytesInUse());
         }
     }
     DestroyWindow(host);
@@ -113,10 +134,13 @@ void MeasureRounds()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     const ObsSession session;
-    MeasureRounds();
-    MeasureFrames(50);
-    MeasureFrames(500);
+    if (argc == 2 && std::string_view(argv[1]) == "rounds") {
+        MeasureRounds();
+    } else {
+        MeasureFrames(50);
+        MeasureFrames(500);
+    }
 }
