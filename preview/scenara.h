@@ -22,8 +22,8 @@
 
 #include <windows.h>
 
-#include <stdbool.h>
-#include <stdint.h>
+#include <stdbool.h> /* NOLINT(modernize-deprecated-headers): C includes this too */
+#include <stdint.h>  /* NOLINT(modernize-deprecated-headers) */
 
 #ifdef Scenara_EXPORTS
 #define SCENARA_API __declspec(dllexport)

@@ -192,10 +192,9 @@ void md5_final(md5_digest& digest, md5_context& context)
     store_word(&buffer[length_offset + 4], context.hi);
     md5_body(context, buffer.data(), block_size);
 
-    store_word(&digest[0], context.a);
-    store_word(&digest[4], context.b);
-    store_word(&digest[8], context.c);
-    store_word(&digest[12], context.d);
+    const std::array words = {context.a, context.b, context.c, context.d};
+    for (size_t word = 0; word < words.size(); ++word)
+        store_word(&digest[4 * word], words[word]);
     context = {};
 }
 
