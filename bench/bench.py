@@ -19,11 +19,21 @@ HOSTED = BUILD / "bench/hosted_program"
 
 
 def row(work, measured, against, result, goal, met):
-    print(f"| {work:<50} | {measured:>10} | {against:>10} | {result:>9} | {goal:<7} | {'met' if met else 'MISSED':<6} |", flush=True)
+    print(
+        f"| {work:<50} | {measured:>10} | {against:>10} | {result:>9} | {goal:<7} | {'met' if met else 'MISSED':<6} |",
+        flush=True,
+    )
 
 
 def ratio_row(work, measured, against, goal):
-    row(work, f"{measured * 1000:.1f} ms", f"{against * 1000:.1f} ms", f"{measured / against:.2f}", goal, measured / against <= goal)
+    row(
+        work,
+        f"{measured * 1000:.1f} ms",
+        f"{against * 1000:.1f} ms",
+        f"{measured / against:.2f}",
+        goal,
+        measured / against <= goal,
+    )
 
 
 def medians(repeats, *works, before=lambda: None):
@@ -97,7 +107,10 @@ def large_files():
 
         def curl_and_md5sum():
             for path, file in ours.server.files.items():
-                subprocess.run(["curl", "-fsS", "--noproxy", "*", "-o", ours.site.third / file.name, ours.server.url + path], check=True)
+                subprocess.run(
+                    ["curl", "-fsS", "--noproxy", "*", "-o", ours.site.third / file.name, ours.server.url + path],
+                    check=True,
+                )
                 subprocess.check_output(["md5sum", ours.site.third / file.name])
 
         times = medians(5, lambda: ours.update(downloads=count), curl_and_md5sum, before=empty_third)
@@ -117,7 +130,9 @@ def peak_memory_after_download(size):
     class Measuring(Handler):
         def do_GET(self):
             if self.path.endswith("/last"):
-                peaks.append(1024 * int(re.search(r"VmHWM:\s*(\d+)", Path(f"/proc/{process.pid}/status").read_text())[1]))
+                peaks.append(
+                    1024 * int(re.search(r"VmHWM:\s*(\d+)", Path(f"/proc/{process.pid}/status").read_text())[1])
+                )
             super().do_GET()
 
     with product(1, size, current=False, handler=Measuring) as ours:
@@ -133,7 +148,14 @@ def peak_memory_after_download(size):
 
 def peak_memory():
     large, small = peak_memory_after_download(2049 * MIB), peak_memory_after_download(MIB)
-    row("peak memory, downloading 2049 MiB / 1 MiB", f"{large:.1f} MiB", f"{small:.1f} MiB", f"{large - small:+.1f} MiB", "+8 MiB", large - small <= 8)
+    row(
+        "peak memory, downloading 2049 MiB / 1 MiB",
+        f"{large:.1f} MiB",
+        f"{small:.1f} MiB",
+        f"{large - small:+.1f} MiB",
+        "+8 MiB",
+        large - small <= 8,
+    )
 
 
 def preview_bench(mode, **environment):
@@ -153,8 +175,17 @@ def frames():
     many, few = values["frame_allocations_500"], values["frame_allocations_50"]
     # glibc gives a large frame's scratch memory back to the kernel, and the next frame faults it in again.
     values = preview_bench("frames", MALLOC_TOP_PAD_=str(256 * MIB))
-    ratio_row("  the same, the driver keeping its scratch memory", values["frame_seconds_500"], values["frame_seconds_50"], 11)
-    row("allocations by the library in those frames", f"{many:.0f}", f"{few:.0f}", f"{many + few:.0f}", "none", many + few == 0)
+    ratio_row(
+        "  the same, the driver keeping its scratch memory", values["frame_seconds_500"], values["frame_seconds_50"], 11
+    )
+    row(
+        "allocations by the library in those frames",
+        f"{many:.0f}",
+        f"{few:.0f}",
+        f"{many + few:.0f}",
+        "none",
+        many + few == 0,
+    )
 
 
 def rounds():

@@ -1,7 +1,7 @@
 # The settings that are built into the updater. Checks them, and sets UPDATE_KEY_BYTES to the key as C++ initialisers.
 set(VELARUN_UPDATE_URL http://updates.orvane.example CACHE STRING "Base URL of the production update server")
 set(VELARUN_TEST_UPDATE_URL http://test-updates.orvane.example CACHE STRING "Base URL of the test update server")
-set(VELARUN_UPDATE_PUBLIC_KEY "" CACHE FILEPATH "PEM public key (RSA, 3072 bits or more) of the update document's signer")
+set(VELARUN_UPDATE_PUBLIC_KEY "" CACHE FILEPATH "PEM public key (RSA, 3072 bits or more) of the document's signer")
 
 set(label "[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?")
 foreach(setting VELARUN_UPDATE_URL VELARUN_TEST_UPDATE_URL)

@@ -48,7 +48,7 @@ class Installation:
     def start(self, *arguments, through=(), **popen_options):
         """Starts the launcher, or the Windows command `through` with the launcher's command line after it."""
         environment = {name: value for name, value in os.environ.items() if not name.lower().endswith("_proxy")}
-        # The prefix that the scripts make takes the application-data folders from these two. Wine hands on WINETMP as TMP.
+        # The scripts' Wine prefix takes the application-data folders from the first two, and TMP from the third.
         environment.update(
             SANDBOX_ROAMING=windows_path(self.roaming),
             SANDBOX_LOCAL=windows_path(self.local),

@@ -55,12 +55,16 @@ class Sample:
         deadline = time.monotonic() + 90
         while not condition(picture := ImageGrab.grab()):
             if self.process.poll() is not None or time.monotonic() > deadline:
-                raise RuntimeError(f"The screen never showed {what}.\n{self.site.log()}{self.output.read_text(errors='replace')}")
+                raise RuntimeError(
+                    f"The screen never showed {what}.\n{self.site.log()}{self.output.read_text(errors='replace')}"
+                )
             time.sleep(0.1)
         return picture
 
     def wait_for_preview(self):
-        return self.wait_for_picture("the preview", lambda p: all(find(p, color) for color in (LIGHT, ORANGE, VIOLET, SELECTION)))
+        return self.wait_for_picture(
+            "the preview", lambda p: all(find(p, color) for color in (LIGHT, ORANGE, VIOLET, SELECTION))
+        )
 
     def close(self):
         xdotool("key", "Escape")

@@ -4,7 +4,9 @@ import unittest
 
 from installation import BUILD
 
-WINDOWS_DLLS = {f"{name}.dll" for name in "advapi32 bcrypt crypt32 kernel32 msvcrt shell32 shlwapi user32 ws2_32".split()}
+WINDOWS_DLLS = {
+    f"{name}.dll" for name in "advapi32 bcrypt crypt32 kernel32 msvcrt shell32 shlwapi user32 ws2_32".split()
+}
 
 
 class Binaries(unittest.TestCase):
@@ -21,8 +23,21 @@ class Binaries(unittest.TestCase):
         self.assertTrue("(Windows GUI)" in self.inspect("Velarun.exe"))
 
     def test_the_preview_exports_its_ten_functions_and_needs_only_windows_and_libobs(self):
-        names = self.inspect("Scenara.dll", {"obs.dll"}).partition("[Ordinal/Name Pointer] Table\n")[2].partition("\n\n")[0]
-        self.assertEqual([line.split()[-1] for line in names.splitlines()], [
-            "create", "destory", "get_preview_offset", "get_preview_size", "get_x_lparam", "get_y_lparam",
-            "set_cursor", "set_postion", "set_sceneitem_hoverd", "set_size",
-        ])
+        names = (
+            self.inspect("Scenara.dll", {"obs.dll"}).partition("[Ordinal/Name Pointer] Table\n")[2].partition("\n\n")[0]
+        )
+        self.assertEqual(
+            [line.split()[-1] for line in names.splitlines()],
+            [
+                "create",
+                "destory",
+                "get_preview_offset",
+                "get_preview_size",
+                "get_x_lparam",
+                "get_y_lparam",
+                "set_cursor",
+                "set_postion",
+                "set_sceneitem_hoverd",
+                "set_size",
+            ],
+        )

@@ -19,21 +19,32 @@ class StartUp(LauncherCase):
 
                 app, dotnet, third = map(windows_path, (site.app, site.runtime / "dotnet", site.third))
                 del report["runtime"], report["TRUSTED_PLATFORM_ASSEMBLIES"]
-                self.assertEqual(report, {
-                    "arguments": "noupdate=1|third|a b|标题=值|",
-                    "folder": windows_path(site.obs_program),
-                    "APP_PATHS": app,
-                    "APP_NI_PATHS": f"{app};{app}NI",
-                    "NATIVE_DLL_SEARCH_DIRECTORIES": f"{app};{dotnet};{third}\\x64",
-                    "PLATFORM_RESOURCE_ROOTS": f"{app};{dotnet}",
-                    "extra": f"{third}\\Extra.dll",
-                    "native": "42",
-                })
+                self.assertEqual(
+                    report,
+                    {
+                        "arguments": "noupdate=1|third|a b|标题=值|",
+                        "folder": windows_path(site.obs_program),
+                        "APP_PATHS": app,
+                        "APP_NI_PATHS": f"{app};{app}NI",
+                        "NATIVE_DLL_SEARCH_DIRECTORIES": f"{app};{dotnet};{third}\\x64",
+                        "PLATFORM_RESOURCE_ROOTS": f"{app};{dotnet}",
+                        "extra": f"{third}\\Extra.dll",
+                        "native": "42",
+                    },
+                )
 
     def test_trusted_assemblies_are_listed_folder_by_folder(self):
         site, dotnet = self.site, self.site.runtime / "dotnet"
-        listed = [dotnet / "sub/a.dll", dotnet / "sub/deep/b.dll", site.app / "a.dll", site.app / "folder.dll",
-                  site.app / "Tandril.dll", site.third / "c.dll", site.third / "x64/z.dll", site.third / "x64/gpu/d.dll"]
+        listed = [
+            dotnet / "sub/a.dll",
+            dotnet / "sub/deep/b.dll",
+            site.app / "a.dll",
+            site.app / "folder.dll",
+            site.app / "Tandril.dll",
+            site.third / "c.dll",
+            site.third / "x64/z.dll",
+            site.third / "x64/gpu/d.dll",
+        ]
         (site.app / "folder.dll").mkdir()
         for file in listed + [site.app / "sub/no.dll", site.third / "sub/no.dll", site.third / "no.txt"]:
             if not file.exists():
@@ -47,8 +58,14 @@ class StartUp(LauncherCase):
 
     def test_libraries_are_preloaded_in_order_and_found_in_every_search_folder(self):
         site = self.site
-        preloaded = [site.runtime / "ucrt/a.dll", site.runtime / "ucrt/b.bin", site.runtime / "cef/libcef.dll",
-                     site.third / "x64/c.dll", site.third / "x64/gpu/d.dll", site.third / "x64/z.bin"]
+        preloaded = [
+            site.runtime / "ucrt/a.dll",
+            site.runtime / "ucrt/b.bin",
+            site.runtime / "cef/libcef.dll",
+            site.third / "x64/c.dll",
+            site.third / "x64/gpu/d.dll",
+            site.third / "x64/z.bin",
+        ]
         on_request = [site.obs_program / "e.dll", site.runtime / "dotnet/f.dll", site.runtime / "msvc14/g.dll"]
         for file in preloaded + on_request + [site.runtime / "ucrt/sub/no.dll", site.runtime / "cef/no.dll"]:
             put(file, MARKER)
@@ -96,12 +113,16 @@ class StartUp(LauncherCase):
         self.run_program("noupdate=1")
         days.add(datetime.date.today())
 
-        self.assertEqual(self.log_entries(), 2 * [
-            f"[info] CoreCLR loaded from {windows_path(self.site.runtime / 'dotnet')}",
-            "[info] Runtime started",
-            "[info] AppDomain 1 created",
-            f"[info] Executing {windows_path(self.site.app / 'Tandril.dll')}...",
-        ])
+        self.assertEqual(
+            self.log_entries(),
+            2
+            * [
+                f"[info] CoreCLR loaded from {windows_path(self.site.runtime / 'dotnet')}",
+                "[info] Runtime started",
+                "[info] AppDomain 1 created",
+                f"[info] Executing {windows_path(self.site.app / 'Tandril.dll')}...",
+            ],
+        )
         names = {file.name for file in (self.site.product / "logs").iterdir()}
         self.assertLessEqual(names, {f"tandril_{day}.log" for day in days})
         self.assertTrue(self.site.third.is_dir())
@@ -157,10 +178,13 @@ class RuntimeHost(LauncherCase):
     def test_a_missing_coreclr_is_logged(self):
         coreclr = self.replace_coreclr(None)
         self.fail_to_launch()
-        self.assertEqual(self.log_entries(), [
-            f"[error] CoreCLR not loaded from {windows_path(coreclr)}. LoadLibrary error code: 126",
-            "[error] CoreCLR.dll could not be found",
-        ])
+        self.assertEqual(
+            self.log_entries(),
+            [
+                f"[error] CoreCLR not loaded from {windows_path(coreclr)}. LoadLibrary error code: 126",
+                "[error] CoreCLR.dll could not be found",
+            ],
+        )
 
     def test_a_library_that_is_no_coreclr_is_logged(self):
         self.replace_coreclr(MARKER)

@@ -70,8 +70,13 @@ class Update(UpdateCase):
     def test_fills_four_folders_then_asks_only_for_the_document_then_repairs(self):
         self.install("my 录屏 programs")
         (self.site.app / "Tandril.dll").unlink()
-        files = {"manifest/Tandril.dll": PROBE.read_bytes(), "wrapper/data/a/b.effect": b"effect",
-                 "wrapper/obs.dll": MARKER.read_bytes(), "plugins/empty.dll": b"", "deps/子/库.txt": b"library"}
+        files = {
+            "manifest/Tandril.dll": PROBE.read_bytes(),
+            "wrapper/data/a/b.effect": b"effect",
+            "wrapper/obs.dll": MARKER.read_bytes(),
+            "plugins/empty.dll": b"",
+            "deps/子/库.txt": b"library",
+        }
         self.offer(files)
 
         def assert_current():
@@ -80,8 +85,10 @@ class Update(UpdateCase):
                 self.assertEqual((self.folders[section] / path).read_bytes(), content, name)
             self.assertEqual(contents(self.site.temp), {})
 
-        self.assertEqual([name.split("/")[0] for name in self.update("load=obs.dll")],
-                         ["manifest", "wrapper", "wrapper", "plugins", "deps"])
+        self.assertEqual(
+            [name.split("/")[0] for name in self.update("load=obs.dll")],
+            ["manifest", "wrapper", "wrapper", "plugins", "deps"],
+        )
         assert_current()
         self.assertEqual(self.outcome.report["folder"], windows_path(self.site.obs_program))
         self.assertEqual(self.outcome.loaded, [windows_path(self.site.obs_program / "obs.dll")])
@@ -123,7 +130,9 @@ class Update(UpdateCase):
         self.assertEqual(self.update(), [])
 
         self.assertEqual(contents(self.site.third), kept | {"a-read-only.txt": b""})
-        self.assertEqual([name for name, folder in self.folders.items() if (folder / "unlisted.txt").exists()], SECTIONS[:3])
+        self.assertEqual(
+            [name for name, folder in self.folders.items() if (folder / "unlisted.txt").exists()], SECTIONS[:3]
+        )
 
     def test_files_behind_a_link_are_synced_but_never_removed(self):
         real_third, elsewhere = self.scratch(), self.scratch()
@@ -242,13 +251,25 @@ class BadInput(UpdateCase):
                 self.server.answers[DOCUMENT_PATH] = response
                 self.assert_nothing_changes()
 
-        self.server.answers[DOCUMENT_PATH] = answer(gzip.compress(body), Content_Encoding="gzip", x_signature=f" {good}\t")
+        self.server.answers[DOCUMENT_PATH] = answer(
+            gzip.compress(body), Content_Encoding="gzip", x_signature=f" {good}\t"
+        )
         self.assertEqual(self.update(), ["deps/a.txt"])
 
     def test_a_signed_body_that_is_no_document_is_ignored(self):
         self.offer({"deps/a.txt": b"a"})
         good = self.server.body
-        for body in (b"", b"null", b"[]", b"{}", good[:-1], good + b"x", b"\xef\xbb\xbf" + good, b"/**/" + good, b"[" * 10**6):
+        for body in (
+            b"",
+            b"null",
+            b"[]",
+            b"{}",
+            good[:-1],
+            good + b"x",
+            b"\xef\xbb\xbf" + good,
+            b"/**/" + good,
+            b"[" * 10**6,
+        ):
             with self.subTest(body[:20]):
                 self.server.publish(body)
                 self.assert_nothing_changes()
@@ -304,7 +325,9 @@ class BadInput(UpdateCase):
 
     def test_a_failed_entry_keeps_its_old_file_and_the_next_entry_follows(self):
         failing = ["changed", "cut", "no-hash", "not-found", "redirected", "url-of-a-file", "url-of-nothing"]
-        document = self.offer({f"deps/{name}": b"new" for name in failing + ["folder", "z-last"]} | {"manifest/Velarun.exe": b"new"})
+        document = self.offer(
+            {f"deps/{name}": b"new" for name in failing + ["folder", "z-last"]} | {"manifest/Velarun.exe": b"new"}
+        )
         deps = document["deps"]
         deps["no-hash"]["hash"] = 1
         deps["url-of-a-file"]["url"] = f"file:///Z:{self.server.root}/deps/z-last"

@@ -16,13 +16,23 @@ class UpdateSettings(unittest.TestCase):
         return self.folder / name
 
     def configure(self, **settings):
-        command = ["cmake", "--preset", "default", "-B", self.folder / "build", "-UVELARUN_*", "-DVELARUN_PRODUCT_ONLY=ON"]
+        command = [
+            "cmake",
+            "--preset",
+            "default",
+            "-B",
+            self.folder / "build",
+            "-UVELARUN_*",
+            "-DVELARUN_PRODUCT_ONLY=ON",
+        ]
         command += [f"-DVELARUN_{name}={value}" for name, value in settings.items()]
         return subprocess.run(command, cwd=BUILD.parent, capture_output=True, text=True)
 
     def test_ones_own_servers_and_key_are_built_in(self):
         key = self.public_key("own.pub", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:3072")
-        result = self.configure(UPDATE_URL="http://a.example", TEST_UPDATE_URL="http://b-1.example", UPDATE_PUBLIC_KEY=key)
+        result = self.configure(
+            UPDATE_URL="http://a.example", TEST_UPDATE_URL="http://b-1.example", UPDATE_PUBLIC_KEY=key
+        )
         self.assertEqual(result.returncode, 0, result.stderr)
 
         settings = (self.folder / "build/generated/updater/settings.h").read_text()
@@ -40,7 +50,10 @@ class UpdateSettings(unittest.TestCase):
             ("TEST_UPDATE_URL", "http://a.example/"),
             ("UPDATE_PUBLIC_KEY", "KEY-NOTFOUND"),
             ("UPDATE_PUBLIC_KEY", UPDATE_KEY),
-            ("UPDATE_PUBLIC_KEY", self.public_key("short.pub", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048")),
+            (
+                "UPDATE_PUBLIC_KEY",
+                self.public_key("short.pub", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048"),
+            ),
             ("UPDATE_PUBLIC_KEY", self.public_key("dh.pub", "-algorithm", "DH", "-pkeyopt", "group:ffdhe3072")),
         ):
             with self.subTest(value):

@@ -37,5 +37,7 @@ public static class Obs
     [DllImport(Dll)] public static extern nint obs_scene_add(nint scene, nint source);
     [DllImport(Dll)] public static extern void obs_sceneitem_set_pos(nint item, in Vector2 position);
     [DllImport(Dll)] public static extern void obs_sceneitem_set_rot(nint item, float degrees);
-    [DllImport(Dll)] public static extern void obs_sceneitem_select(nint item, [MarshalAs(UnmanagedType.U1)] bool select);
+
+    [DllImport(Dll)]
+    public static extern void obs_sceneitem_select(nint item, [MarshalAs(UnmanagedType.U1)] bool select);
 }

@@ -3,8 +3,10 @@ sealed class Editor
 {
     const float HandleRadius = 6; // pixels
 
-    static readonly (float Place, HandlePosition Side)[] Columns = [(0, HandlePosition.Left), (0.5f, 0), (1, HandlePosition.Right)];
-    static readonly (float Place, HandlePosition Side)[] Rows = [(0, HandlePosition.Top), (0.5f, 0), (1, HandlePosition.Bottom)];
+    static readonly (float Place, HandlePosition Side)[] Columns =
+        [(0, HandlePosition.Left), (0.5f, 0), (1, HandlePosition.Right)];
+    static readonly (float Place, HandlePosition Side)[] Rows =
+        [(0, HandlePosition.Top), (0.5f, 0), (1, HandlePosition.Bottom)];
 
     readonly string preview;
     readonly Vector2 canvas;

@@ -62,7 +62,9 @@ static class Program
     {
         GetClientRect(window, out var client);
         Scenara.set_postion(Preview, Margin, Margin);
-        Scenara.set_size(Preview, (uint)Math.Max(client.Right - 2 * Margin, 0), (uint)Math.Max(client.Bottom - 2 * Margin, 0));
+        Scenara.set_size(Preview, Inside(client.Right), Inside(client.Bottom));
+
+        static uint Inside(int length) => (uint)Math.Max(length - 2 * Margin, 0);
     }
 
     static nint OnMessage(nint window, uint message, nint wParam, nint lParam)

@@ -9,8 +9,8 @@ using Microsoft.Win32;
 static class WineChildWindow
 {
     const int X11Escape = 6789;
-    static readonly bool UsesWindowManager =
-        OperatingSystem.IsWindows() && Registry.GetValue(@"HKEY_CURRENT_USER\Software\Wine\X11 Driver", "Managed", null) is not "N";
+    static readonly bool UsesWindowManager = OperatingSystem.IsWindows()
+        && Registry.GetValue(@"HKEY_CURRENT_USER\Software\Wine\X11 Driver", "Managed", null) is not "N";
     static nint deviceContext;
 
     record struct SetDrawable(int Code, nint Drawable, int SubwindowMode, Rect Area);
@@ -20,7 +20,9 @@ static class WineChildWindow
     [DllImport("user32")] static extern int MapWindowPoints(nint from, nint to, ref Rect points, uint count);
     [DllImport("user32")] static extern bool GetWindowRect(nint window, out Rect rect);
     [DllImport("user32")] static extern bool OffsetRect(ref Rect rect, int dx, int dy);
-    [DllImport("gdi32")] static extern int ExtEscape(nint dc, int escape, int size, in SetDrawable input, int outputSize, nint output);
+
+    [DllImport("gdi32")]
+    static extern int ExtEscape(nint dc, int escape, int size, in SetDrawable input, int outputSize, nint output);
 
     public static void Start(nint host)
     {
@@ -41,7 +43,8 @@ static class WineChildWindow
         }
         GetWindowRect(GetWindow(host, GW_CHILD), out var area);
         OffsetRect(ref area, -origin.Left, -origin.Top);
-        ExtEscape(deviceContext, X11Escape, Marshal.SizeOf<SetDrawable>(), new SetDrawable(0, DrawableOf(host), 1, area), 0, 0);
+        var request = new SetDrawable(0, DrawableOf(host), 1, area);
+        ExtEscape(deviceContext, X11Escape, Marshal.SizeOf(request), request, 0, 0);
     }
 
     static nint DrawableOf(nint window) => GetPropW(window, "__wine_x11_whole_window");

@@ -10,7 +10,10 @@ static class Probe
     const uint LoadLibrarySearchDefaultDirs = 0x1000;
 
     static readonly string[] Properties =
-        ["TRUSTED_PLATFORM_ASSEMBLIES", "APP_PATHS", "APP_NI_PATHS", "NATIVE_DLL_SEARCH_DIRECTORIES", "PLATFORM_RESOURCE_ROOTS"];
+    [
+        "TRUSTED_PLATFORM_ASSEMBLIES", "APP_PATHS", "APP_NI_PATHS", "NATIVE_DLL_SEARCH_DIRECTORIES",
+        "PLATFORM_RESOURCE_ROOTS",
+    ];
 
     [DllImport("native")]
     static extern int marker_answer();
