@@ -35,7 +35,7 @@ build() {
     mkdir -p build
     ln -sfnT "$dependencies" build/deps
     say "Building"
-    cmake --preset default --log-level=NOTICE -DPython3_EXECUTABLE=$python "$@"
+    cmake --preset default --log-level=NOTICE "$@"
     cmake --build --preset default --parallel "$(nproc)"
 }
 
