@@ -1,12 +1,12 @@
 #include "launcher/clr_host.h"
 
+#include "environment/options.h"
+#include "environment/path_buffer.h"
+#include "environment/user_folders.h"
 #include "launcher/assembly_list.h"
 #include "launcher/clr_hosting.h"
 #include "launcher/dll_search.h"
 #include "launcher/log.h"
-#include "launcher/options.h"
-#include "launcher/path_buffer.h"
-#include "launcher/user_folders.h"
 
 #include <fmt/xchar.h>
 

@@ -1,6 +1,6 @@
 #include "launcher/log.h"
 
-#include "launcher/user_folders.h"
+#include "environment/user_folders.h"
 
 #include <fmt/xchar.h>
 #include <spdlog/sinks/daily_file_sink.h>

@@ -1,10 +1,10 @@
+#include "environment/exe_folder.h"
+#include "environment/options.h"
+#include "environment/user_folders.h"
 #include "launcher/clr_host.h"
 #include "launcher/dll_search.h"
-#include "launcher/exe_folder.h"
 #include "launcher/log.h"
-#include "launcher/options.h"
 #include "launcher/runtime_folders.h"
-#include "launcher/user_folders.h"
 #include "updater/update_pass.h"
 
 #include <windows.h>

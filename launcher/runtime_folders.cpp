@@ -1,7 +1,7 @@
 #include "launcher/runtime_folders.h"
 
-#include "launcher/exe_folder.h"
-#include "launcher/user_folders.h"
+#include "environment/exe_folder.h"
+#include "environment/user_folders.h"
 
 #include <windows.h>
 

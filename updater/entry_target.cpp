@@ -1,6 +1,6 @@
 #include "updater/entry_target.h"
 
-#include "launcher/path_buffer.h"
+#include "environment/path_buffer.h"
 #include "updater/utf8.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "updater/section_sync.h"
 
-#include "launcher/user_folders.h"
+#include "environment/user_folders.h"
 #include "updater/download_item.h"
 #include "updater/ensure_folder.h"
 #include "updater/entry_target.h"

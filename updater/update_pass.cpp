@@ -1,8 +1,8 @@
 #include "updater/update_pass.h"
 
-#include "launcher/exe_folder.h"
-#include "launcher/options.h"
-#include "launcher/user_folders.h"
+#include "environment/exe_folder.h"
+#include "environment/options.h"
+#include "environment/user_folders.h"
 #include "updater/download_item.h"
 #include "updater/folder_listing.h"
 #include "updater/http.h"

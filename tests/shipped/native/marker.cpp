@@ -1,6 +1,6 @@
 // A library that tells on standard output under which path it was loaded, and that the process exits in order.
 
-#include "launcher/path_buffer.h"
+#include "environment/path_buffer.h"
 
 #include <windows.h>
 

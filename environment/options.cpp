@@ -1,4 +1,4 @@
-#include "launcher/options.h"
+#include "environment/options.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "launcher/user_folders.h"
+#include "environment/user_folders.h"
 
-#include "launcher/path_buffer.h"
+#include "environment/path_buffer.h"
 
 #include <windows.h>
 

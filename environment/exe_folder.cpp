@@ -1,6 +1,6 @@
-#include "launcher/exe_folder.h"
+#include "environment/exe_folder.h"
 
-#include "launcher/path_buffer.h"
+#include "environment/path_buffer.h"
 
 #include <windows.h>
 
