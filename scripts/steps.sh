@@ -66,7 +66,8 @@ start_xvfb() {
 # Gives the rest of the script a running Wine, in a prefix of this checkout's own.
 start_wine() {
     install_packages wine wine64 libgl1 libgl1-mesa-dri
-    export WINEPREFIX=$PWD/build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mshtml=;winedbg.exe=;winemenubuilder.exe="
+    export WINEPREFIX=$PWD/build/wine WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mshtml=;winedbg.exe=;winemenubuilder.exe=;d3dcompiler_47=n,b"
     exec {wine_lock}>build/wine.lock
     flock -n "$wine_lock" || die "another command is using $WINEPREFIX"
     wine_started=true

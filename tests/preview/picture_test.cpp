@@ -15,7 +15,7 @@ constexpr Color blue = 0x0080FF;
 
 /// The display is 960 by 640 at the screen's top left, so canvas (x, y) is the pixel (x / 2, y / 2 + 50).
 /// Its parent is the desktop, since Wine 8.0 does not put the frames of an OpenGL child window on the screen.
-class Drawing : public ObsTest {
+class Drawing : public GraphicsTest {
 protected:
     Drawing() { obs_transition_set(transition.get(), scene.get()); }
     ~Drawing() override { destory("a"); }
@@ -51,7 +51,9 @@ protected:
 
 } // namespace
 
-TEST_F(Drawing, ASelectedItemHasItsBoxHandlesGuidesAndLabelsInEveryKindOfDisplay)
+INSTANTIATE_TEST_SUITE_P(, Drawing, graphicsModules, ModuleName);
+
+TEST_P(Drawing, ASelectedItemHasItsBoxHandlesGuidesAndLabelsInEveryKindOfDisplay)
 {
     Select(MakeBlock(400, 200), 140, 200);
     obs_set_output_source(0, transition.get());
@@ -80,7 +82,7 @@ TEST_F(Drawing, ASelectedItemHasItsBoxHandlesGuidesAndLabelsInEveryKindOfDisplay
     }
 }
 
-TEST_F(Drawing, OverlayAndLabelsFollowAMoveAndKeepTheirSizeAtAnotherZoom)
+TEST_P(Drawing, OverlayAndLabelsFollowAMoveAndKeepTheirSizeAtAnotherZoom)
 {
     obs_sceneitem_t* item = Select(MakeBlock(360, 180), 600, 600);
     Show(scene);
@@ -98,7 +100,7 @@ TEST_F(Drawing, OverlayAndLabelsFollowAMoveAndKeepTheirSizeAtAnotherZoom)
     EXPECT_EQ(picture.Count(clear, 0, 0, 80, 360) + picture.Count(clear, 720, 0, 800, 360), 160 * 360);
 }
 
-TEST_F(Drawing, ABoxIsDrawnPastTheCanvasButItsGuidesAndContentAreNot)
+TEST_P(Drawing, ABoxIsDrawnPastTheCanvasButItsGuidesAndContentAreNot)
 {
     Select(MakeBlock(400, 100), 600, -80);
     Show(scene);
@@ -110,7 +112,7 @@ TEST_F(Drawing, ABoxIsDrawnPastTheCanvasButItsGuidesAndContentAreNot)
     EXPECT_EQ(picture.Count(clear, 0, 0, 290, 50), 290 * 50);
 }
 
-TEST_F(Drawing, AnItemTurnedBy45DegreesHasUprightHandlesAndOnlyVerticalGuides)
+TEST_P(Drawing, AnItemTurnedBy45DegreesHasUprightHandlesAndOnlyVerticalGuides)
 {
     obs_sceneitem_set_rot(Select(MakeBlock(283, 283), 800, 300), 45); // a diamond, 400 across
     Show(scene);
@@ -122,7 +124,7 @@ TEST_F(Drawing, AnItemTurnedBy45DegreesHasUprightHandlesAndOnlyVerticalGuides)
     EXPECT_EQ(picture.Count(green, 0, 0, 50, 640) + picture.Count(green, 900, 0, 960, 640), 0);
 }
 
-TEST_F(Drawing, TheHoveredItemIsOutlinedUnlessItIsSelectedOrLocked)
+TEST_P(Drawing, TheHoveredItemIsOutlinedUnlessItIsSelectedOrLocked)
 {
     obs_sceneitem_t* item = AddItem(scene, MakeBlock(400, 200), 100, 200);
     AddItem(scene, MakeBlock(400, 200), 1000, 200);
@@ -143,7 +145,7 @@ TEST_F(Drawing, TheHoveredItemIsOutlinedUnlessItIsSelectedOrLocked)
     EXPECT_EQ(CountAll(Picture(), blue), 0);
 }
 
-TEST_F(Drawing, AnItemThatIsLockedOrHasNoPictureOrNoAreaIsNotDecorated)
+TEST_P(Drawing, AnItemThatIsLockedOrHasNoPictureOrNoAreaIsNotDecorated)
 {
     const auto selectInBounds = [&](const SourceRef& source) {
         obs_sceneitem_t* item = Select(source, 100, 200);
@@ -164,7 +166,7 @@ TEST_F(Drawing, AnItemThatIsLockedOrHasNoPictureOrNoAreaIsNotDecorated)
     ExpectHandle(Picture(), 50, 150);
 }
 
-TEST_F(Drawing, WithoutASceneThereIsContentButNoOverlay)
+TEST_P(Drawing, WithoutASceneThereIsContentButNoOverlay)
 {
     Select(MakeBlock(400, 200), 100, 200);
     Show(MakeBlock(100, 200));

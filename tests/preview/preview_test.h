@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <optional>
 
 /// A create at (10, 20), 1000 by 500 pixels.
@@ -21,6 +22,8 @@ auto Throws(const char* text)
 /// Runs libobs, and requires that all its memory is back after it has shut down.
 class ObsTest : public testing::Test {
 protected:
+    explicit ObsTest(const char* graphicsModule = openGlModule) : session(std::in_place, graphicsModule) {}
+
     ~ObsTest() override
     {
         session.reset();
@@ -28,8 +31,21 @@ protected:
     }
 
 private:
-    std::optional<ObsSession> session{std::in_place};
+    std::optional<ObsSession> session;
 };
+
+/// For the tests that run on each of libobs's graphics modules.
+class GraphicsTest : public testing::WithParamInterface<const char*>, public ObsTest {
+protected:
+    GraphicsTest() : ObsTest(GetParam()) {}
+};
+
+inline const auto graphicsModules = testing::Values(openGlModule, direct3DModule);
+
+inline std::string ModuleName(const testing::TestParamInfo<const char*>& info)
+{
+    return std::string(info.param).substr(std::strlen("libobs-"));
+}
 
 /// Adds a host window, whose messages a test can handle through onMessage.
 class HostTest : public ObsTest {

@@ -5,9 +5,10 @@
 
 #include <GL/gl.h>
 
-using VertexBuffer = ObsTest;
+using VertexBuffer = GraphicsTest;
+INSTANTIATE_TEST_SUITE_P(, VertexBuffer, graphicsModules, ModuleName);
 
-TEST_F(VertexBuffer, KeepsItsBoundsAndItsVertices)
+TEST_P(VertexBuffer, KeepsItsBoundsAndItsVertices)
 {
     EXPECT_THAT([] { GS::VertexBuffer(0x1000000); }, Throws<std::out_of_range>("maximumVertices out of range"));
 
@@ -23,7 +24,7 @@ TEST_F(VertexBuffer, KeepsItsBoundsAndItsVertices)
     EXPECT_EQ(*buffer.VertexAt(5).color, 7U);
 }
 
-TEST_F(VertexBuffer, ItsDescriptorIsWholeBeforeTheFirstUpload)
+TEST_P(VertexBuffer, ItsDescriptorIsWholeBeforeTheFirstUpload)
 {
     GS::VertexBuffer buffer(4);
     buffer.SetCount(1);
@@ -38,14 +39,16 @@ TEST_F(VertexBuffer, ItsDescriptorIsWholeBeforeTheFirstUpload)
     EXPECT_EQ(data.num, 4U);
 }
 
-TEST_F(VertexBuffer, AFailureInTheGraphicsModuleFreesEverythingOnce)
+TEST_P(VertexBuffer, AFailureInTheGraphicsModuleFreesEverythingOnce)
 {
     const GraphicsContext context;
-    glEnable(0); // leaves an error, which the module takes for that of its own next call
-    EXPECT_THAT([] { GS::VertexBuffer(6); }, Throws<std::runtime_error>("Failed to create vertex buffer."));
+    // Direct3D's module refuses an empty buffer. OpenGL's takes an error left behind for that of its own next call.
+    if (gs_get_device_type() == GS_DEVICE_OPENGL)
+        glEnable(0);
+    EXPECT_THAT([] { GS::VertexBuffer(0); }, Throws<std::runtime_error>("Failed to create vertex buffer."));
 }
 
-TEST_F(VertexBuffer, GlyphsThatDoNotFitAreLeftOut)
+TEST_P(VertexBuffer, GlyphsThatDoNotFitAreLeftOut)
 {
     GS::VertexBuffer text(17);
     for (const char character : {'x', ' ', '?', '1', '2'})

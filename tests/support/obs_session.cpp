@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -57,14 +58,18 @@ void RegisterSources()
 
 } // namespace
 
-ObsSession::ObsSession()
+ObsSession::ObsSession(const char* graphicsModule)
 {
+    // The module asks for its compiler by name, and Wine's own in the system folder would be found before this one.
+    if (std::string_view(graphicsModule) == direct3DModule)
+        Require(LoadLibraryW(std::filesystem::absolute(L"D3DCompiler_47.dll").c_str()), "the shader compiler");
+
     base_set_log_handler(PrintErrors, nullptr);
     Require(obs_startup("en-US", nullptr, nullptr), "obs_startup");
     obs_add_data_path("data/");
 
     obs_video_info video{};
-    video.graphics_module = "libobs-opengl";
+    video.graphics_module = graphicsModule;
     video.fps_num = 30;
     video.fps_den = 1;
     video.base_width = 1920;

@@ -9,11 +9,14 @@
 #include <functional>
 #include <vector>
 
+constexpr const char* openGlModule = "libobs-opengl";
+constexpr const char* direct3DModule = "libobs-d3d11";
+
 /// libobs with a canvas of 1920 by 1080, the sample's "color_block", a transition "cut" and a source "silence" that
-/// has a size but no video. Expects libobs's effect files in data/ of the current folder.
+/// has a size but no video. Expects libobs's folder to be the current one.
 class ObsSession {
 public:
-    ObsSession();
+    explicit ObsSession(const char* graphicsModule = openGlModule);
     ObsSession(const ObsSession&) = delete;
     ObsSession& operator=(const ObsSession&) = delete;
     ~ObsSession();
