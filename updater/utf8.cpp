@@ -2,11 +2,22 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <codecvt>
 #include <cstring>
 #include <locale>
 #include <stdexcept>
 #include <system_error>
+
+namespace {
+
+/// Whether two bytes begin the encoding of U+D800 to U+DFFF, which UTF-8 leaves out.
+bool begins_surrogate(unsigned char first, unsigned char second)
+{
+    return first == 0xED && second >= 0xA0;
+}
+
+} // namespace
 
 std::wstring utf8_to_wide(const char* text, size_t n)
 {
@@ -18,8 +29,8 @@ std::wstring utf8_to_wide(const char* text, size_t n)
     thread_local std::wstring_convert<std::codecvt_utf8_utf16<wchar_t>> utf8_converter;
     try {
         std::wstring wide = utf8_converter.from_bytes(text, text + n);
-        // GCC's converter drops a sequence that is cut off at the end without a word.
-        if (utf8_converter.converted() == n)
+        // GCC's converter drops a sequence that is cut off at the end without a word, and accepts surrogates.
+        if (utf8_converter.converted() == n && std::adjacent_find(text, text + n, begins_surrogate) == text + n)
             return wide;
     } catch (const std::range_error&) {
         // Reported below, in the same words.
