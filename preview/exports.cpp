@@ -2,6 +2,7 @@
 
 #include "preview/atlas_path.h"
 #include "preview/display.h"
+#include "preview/window_class.h"
 
 #include <map>
 #include <memory>
@@ -43,11 +44,13 @@ void LoadHandleCursors()
 
 } // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     if (reason == DLL_PROCESS_ATTACH) {
         moduleHandle = instance;
         LoadHandleCursors();
+    } else if (reason == DLL_PROCESS_DETACH && !reserved) { // unloaded from a process that goes on
+        ReleaseWindowClass();
     }
     return TRUE;
 }

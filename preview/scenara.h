@@ -9,11 +9,13 @@
  *
  * Input: each display's window runs on a thread of its own, which sends its mouse, keyboard, hot-key, capture and
  * mouse-activation messages unchanged to the parent window and waits for them to be handled. Mouse coordinates are the
- * display's client pixels (screen pixels for the wheel). The library does no hit testing and no editing.
+ * display's client pixels (screen pixels for the wheel). The library does no hit testing and no editing. The display's
+ * thread takes no further input until the handler returns, so a menu or a dialog is better opened from a posted
+ * message.
  *
- * Threads: call from the parent window's thread. Its handler of a forwarded message may call any function, and may
- * itself be run from inside create, destory, set_size and set_postion. Another thread (not libobs's graphics thread)
- * may call instead, provided that the window's thread meanwhile handles sent messages and calls nothing here itself.
+ * Threads: call only from the parent window's thread. Its handler of a forwarded message may call any function, and
+ * may itself be run from inside create, destory, set_size and set_postion. It must not hand such a call to another
+ * thread and wait for it: that call may wait for the display's thread, which is waiting for the handler.
  *
  * The spellings destory, set_postion and set_sceneitem_hoverd are those that existing hosts import.
  */

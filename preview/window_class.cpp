@@ -7,6 +7,8 @@
 
 namespace {
 
+ATOM classAtom = 0;
+
 bool IsForwarded(UINT message)
 {
     switch (message) {
@@ -46,7 +48,6 @@ LRESULT CALLBACK ForwardingWindowProc(HWND window, UINT message, WPARAM wParam, 
 
 void EnsureWindowClass()
 {
-    static ATOM classAtom = 0;
     if (classAtom)
         return;
 
@@ -59,4 +60,11 @@ void EnsureWindowClass()
     classAtom = RegisterClassExW(&windowClass);
     if (!classAtom)
         ThrowWinApiError(GetLastError());
+}
+
+void ReleaseWindowClass() noexcept
+{
+    // Registered with no instance, the class counts as the program's.
+    if (classAtom)
+        UnregisterClassW(displayWindowClass, GetModuleHandleW(nullptr));
 }

@@ -55,6 +55,8 @@ void Answer(WorkerReply& reply, bool success) noexcept
 
 void Serve(const CreateChildRequest& request, WorkerReply& reply, Scenara* display) noexcept
 {
+    // SetParent refuses a window whose DPI awareness is not the parent's, and a new thread has the process's default.
+    SetThreadDpiAwarenessContext(GetWindowDpiAwarenessContext(request.parent));
     reply.window =
         CreateWindowExW(0, displayWindowClass, L"PavixChildWindowPreview", WS_POPUP | WS_VISIBLE, 0, 0,
                         static_cast<int>(request.cx), static_cast<int>(request.cy), nullptr, nullptr, nullptr, display);

@@ -44,6 +44,33 @@ INT_PTR FailWith()
     return 0;
 }
 
+/// A copy of the library in a folder of its own, loaded for as long as this lives.
+class LibraryCopy {
+public:
+    LibraryCopy()
+    {
+        std::filesystem::create_directories(folder / L"resources");
+        std::filesystem::copy_file(dist / scenaraDll, folder / L"copy.dll");
+        module.reset(LoadLibraryW((folder / L"copy.dll").c_str()));
+    }
+
+    void AddAtlas() { std::filesystem::copy_file(dist / L"resources/roboto.png", folder / L"resources/roboto.png"); }
+    bool Create(HWND parent) { return Find<decltype(create)>("create")(parent, "a", 0, 0, 9, 9, nullptr); }
+    void Destroy() { Find<decltype(destory)>("destory")("a"); }
+
+private:
+    template <typename Function>
+    Function* Find(const char* name)
+    {
+        return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module.get(), name)));
+    }
+
+    const scratch_folder scratch;
+    const std::filesystem::path dist = DIST_DIR;
+    const std::filesystem::path folder = scratch.path / L"my 预览";
+    std::unique_ptr<HINSTANCE__, Releaser<FreeLibrary>> module;
+};
+
 } // namespace
 
 TEST_F(Display, IsKnownByItsExactNameFromCreateToDestory)
@@ -198,26 +225,61 @@ TEST_F(Display, CannotBeMadeWhileAnotherHasItsWindowClass)
 
 TEST_F(Display, NeedsTheAtlasBesideTheLibrary)
 {
-    const scratch_folder scratch;
-    const std::filesystem::path dist = DIST_DIR;
-    const auto folder = scratch.path / L"my 预览";
-    std::filesystem::create_directories(folder / L"resources");
-    std::filesystem::copy_file(dist / scenaraDll, folder / L"copy.dll");
-    const std::unique_ptr<HINSTANCE__, decltype(&FreeLibrary)> copy(LoadLibraryW((folder / L"copy.dll").c_str()),
-                                                                    &FreeLibrary);
-    const auto find = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(copy.get(), name)); };
-    const auto createInCopy = [&] {
-        return reinterpret_cast<decltype(&create)>(find("create"))(host, "a", 0, 0, 9, 9, nullptr);
-    };
-
+    LibraryCopy copy;
     const int threads = CountThreads();
-    EXPECT_THAT(createInCopy, Throws<std::runtime_error>("couldn't load roboto font"));
+    EXPECT_THAT([&] { return copy.Create(host); }, Throws<std::runtime_error>("couldn't load roboto font"));
     EXPECT_EQ(CountThreads(), threads);
     WaitForNewFrame(); // which needs the graphics context
 
-    std::filesystem::copy_file(dist / L"resources/roboto.png", folder / L"resources/roboto.png");
-    EXPECT_TRUE(createInCopy());
-    reinterpret_cast<decltype(&destory)>(find("destory"))("a");
+    copy.AddAtlas();
+    EXPECT_TRUE(copy.Create(host));
+    copy.Destroy();
+}
+
+TEST_F(Display, TheLibraryTakesOnlyItsOwnWindowClassAlongAndCanBeLoadedAgain)
+{
+    const auto classExists = [] {
+        WNDCLASSW found{};
+        return GetClassInfoW(GetModuleHandleW(nullptr), L"Win32DisplayClass", &found) != FALSE;
+    };
+    for (int load = 0; load < 2; ++load) {
+        {
+            LibraryCopy copy;
+            copy.AddAtlas();
+            EXPECT_TRUE(copy.Create(host));
+            copy.Destroy();
+        }
+        EXPECT_FALSE(GetModuleHandleW(L"copy.dll"));
+        ASSERT_FALSE(classExists());
+    }
+
+    Create("a");
+    destory("a");
+    {
+        const LibraryCopy unused;
+    }
+    EXPECT_TRUE(classExists());
+}
+
+TEST_F(Display, IsMadeInTheDpiAwarenessOfItsParent)
+{
+    // Windows refuses a child of another awareness. Wine converts it, so the two are compared before that.
+    static DPI_AWARENESS childAwareness;
+    const ImportPatch watch(
+        scenaraDll, "SetParent", +[](HWND child, HWND parent) {
+            childAwareness = GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(child));
+            return SetParent(child, parent);
+        });
+    for (const auto context : {DPI_AWARENESS_CONTEXT_UNAWARE, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE}) {
+        const auto previous = SetThreadDpiAwarenessContext(context);
+        HWND parent = CreateWindowW(L"Host", L"", WS_POPUP, 0, 0, 99, 99, nullptr, nullptr, nullptr, nullptr);
+        SetThreadDpiAwarenessContext(previous);
+
+        EXPECT_TRUE(CreateFromC(parent, "a", nullptr));
+        EXPECT_EQ(childAwareness, GetAwarenessFromDpiAwarenessContext(context));
+        destory("a");
+        DestroyWindow(parent);
+    }
 }
 
 TEST(DisplayWithoutVideo, CannotBeMade)
