@@ -12,4 +12,6 @@ set(DIST_DIR ${PROJECT_BINARY_DIR}/dist)
 function(ship target)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DIST_DIR})
     target_link_options(${target} PRIVATE LINKER:--dynamicbase,--high-entropy-va,--nxcompat $<$<CONFIG:Release>:-s>)
+    # As Microsoft's linker marks them. For MinGW's default of 5.02, Windows keeps some behaviour of XP's.
+    target_link_options(${target} PRIVATE LINKER:--major-subsystem-version,6,--minor-subsystem-version,0)
 endfunction()

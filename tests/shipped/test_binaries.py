@@ -15,6 +15,7 @@ class Binaries(unittest.TestCase):
         dump = subprocess.check_output(["x86_64-w64-mingw32-objdump", "-x", BUILD / "dist" / name], text=True)
         for fact in ("file format pei-x86-64", "DYNAMIC_BASE", "HIGH_ENTROPY_VA", "NX_COMPAT", ".reloc", "no symbols"):
             self.assertTrue(fact in dump, fact)
+        self.assertEqual(re.findall(r"(?:Major|Minor)SubsystemVersion\s+(\d+)", dump), ["6", "0"])
         imports = {dll.lower() for dll in re.findall(r"DLL Name: (\S+)", dump)}
         self.assertEqual(imports - WINDOWS_DLLS, other_imports)
         return dump
