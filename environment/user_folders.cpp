@@ -1,11 +1,11 @@
 #include "environment/user_folders.h"
 
+#include "environment/folders.h"
 #include "environment/path_buffer.h"
 
 #include <windows.h>
 
 #include <shlobj.h>
-#include <shlwapi.h>
 
 #include <string_view>
 
@@ -30,19 +30,6 @@ std::wstring get_local_folder()
     return appdata.substr(0, appdata.size() - roaming.size()) + L"\\Local";
 }
 
-void create_if_missing(const std::wstring& folder)
-{
-    if (!PathFileExistsW(folder.c_str()))
-        CreateDirectoryW(folder.c_str(), nullptr);
-}
-
-std::wstring create_levels(std::wstring folder, std::initializer_list<const wchar_t*> levels)
-{
-    for (const wchar_t* level : levels)
-        create_if_missing(folder.append(L"\\").append(level));
-    return folder;
-}
-
 std::filesystem::path get_product_folder()
 {
     return std::filesystem::path(get_appdata_folder()) / L"Orvane" / L"Tandril";
@@ -60,13 +47,16 @@ std::wstring get_programs_folder()
     const std::wstring local = get_local_folder();
     if (local.empty())
         return {};
-    create_if_missing(local);
-    return create_levels(local, {L"Programs", L"Orvane"});
+    std::wstring programs = local + LR"(\Programs\Orvane)";
+    try_ensure_folder(programs);
+    return programs;
 }
 
 std::wstring get_log_file_path()
 {
-    return create_levels(get_appdata_folder(), {L"Orvane", L"Tandril", L"logs"}) + L"\\tandril.log";
+    const std::filesystem::path logs = get_product_folder() / L"logs";
+    try_ensure_folder(logs);
+    return logs / L"tandril.log";
 }
 
 std::wstring get_temp_file_name()

@@ -1,5 +1,6 @@
 #include "launcher/assembly_list.h"
 
+#include "environment/folders.h"
 #include "launcher/dll_search.h"
 
 #include <windows.h>
@@ -28,25 +29,25 @@ void append_dlls(const wchar_t* folder, std::wstring& list)
 
 void add_managed_tree(const fs::path& folder, std::wstring& list, tree_walker self)
 {
-    if (!fs::is_directory(folder))
+    if (!is_folder(folder))
         return;
 
     append_dlls(folder.c_str(), list);
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (fs::is_directory(entry.path()))
+        if (is_folder(entry.path()))
             self.walk(entry.path(), list, self);
     }
 }
 
 void add_native_tree(const fs::path& folder, std::wstring& list, tree_walker self)
 {
-    if (!fs::is_directory(folder))
+    if (!is_folder(folder))
         return;
 
     append_dlls(folder.c_str(), list);
     AddDllDirectory(folder.c_str());
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (fs::is_directory(entry.path()))
+        if (is_folder(entry.path()))
             self.walk(entry.path(), list, self);
         else
             load_library(entry.path().filename());

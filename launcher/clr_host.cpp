@@ -1,5 +1,6 @@
 #include "launcher/clr_host.h"
 
+#include "environment/folders.h"
 #include "environment/options.h"
 #include "environment/path_buffer.h"
 #include "environment/user_folders.h"
@@ -119,8 +120,7 @@ std::optional<std::wstring> clr_host::list_trusted_assemblies()
     constexpr tree_walker native{add_native_tree};
     try {
         const fs::path third = get_third_folder();
-        if (!fs::is_directory(third))
-            fs::create_directories(third);
+        ensure_folder(third);
 
         std::wstring list;
         managed.walk(core_clr_dir, list, managed);

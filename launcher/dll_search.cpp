@@ -1,5 +1,6 @@
 #include "launcher/dll_search.h"
 
+#include "environment/folders.h"
 namespace fs = std::filesystem;
 
 void working_folder::enter()
@@ -20,7 +21,7 @@ void preload_runtime_libraries(const runtime_folders& runtime)
 {
     try {
         for (const auto& entry : fs::directory_iterator(runtime.ucrt)) {
-            if (!fs::is_directory(entry.path()))
+            if (!is_folder(entry.path()))
                 load_library(entry.path().filename());
         }
     } catch (const fs::filesystem_error&) {

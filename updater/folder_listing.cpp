@@ -1,5 +1,6 @@
 #include "updater/folder_listing.h"
 
+#include "environment/folders.h"
 #include "updater/utf8.h"
 
 #include <windows.h>
@@ -41,14 +42,14 @@ bool is_link_to_folder(const fs::path& path)
 
 void list_files_recursive(const std::wstring& root, const std::wstring& folder, std::vector<std::string>& listing)
 {
-    if (!fs::is_directory(folder))
+    if (!is_folder(folder))
         return;
 
     for (const auto& entry : fs::directory_iterator(folder)) {
         // What is listed may be deleted, and what lies behind a link is not the product's.
         if (is_link_to_folder(entry.path()))
             continue;
-        if (fs::is_directory(entry.path()))
+        if (is_folder(entry.path()))
             list_files_recursive(root, entry.path(), listing);
         else
             listing.push_back(name_below(root, entry.path()));

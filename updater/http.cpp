@@ -1,6 +1,6 @@
 #include "updater/http.h"
 
-#include "updater/ensure_folder.h"
+#include "environment/folders.h"
 #include "updater/iequals.h"
 #include "updater/unique_file.h"
 
@@ -29,6 +29,7 @@ struct download_info {
     int content_length = 0;
     int received = 0;
     void* user = nullptr;
+    bool write_failed = false;
 };
 
 using easy_handle_guard = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
@@ -96,8 +97,10 @@ size_t on_body_data(char* data, size_t size, size_t count, void* user_data) noex
     info.received = static_cast<int>(std::min(static_cast<size_t>(info.received) + length, largest_count));
     try {
         // The file stays open at Content-Length: that counts the encoded bytes, and a decoded body runs past it.
-        if (info.file && (std::fwrite(data, length, 1, info.file) != 1 || std::fflush(info.file) != 0))
+        if (info.file && (std::fwrite(data, length, 1, info.file) != 1 || std::fflush(info.file) != 0)) {
+            info.write_failed = true;
             return abort_transfer;
+        }
         if (info.body)
             info.body->append(data, length);
         if (info.progress)
@@ -159,6 +162,10 @@ bool http_download_file(const std::string& url, const std::wstring& path, progre
     long status = 0;
     std::string signature;
     const bool transferred = http_request(url.c_str(), info, &status, &signature);
-    const bool closed = std::fclose(file.release()) == 0;
-    return transferred && closed && status == status_ok;
+    if (std::fclose(file.release()) != 0 || info->write_failed) {
+        // The disk may be full, and what was written would keep it so.
+        DeleteFileW(path.c_str());
+        return false;
+    }
+    return transferred && status == status_ok;
 }

@@ -13,7 +13,8 @@ using progress_callback = void (*)(int total, int received, void* user);
 [[nodiscard]] bool http_get_string(const std::string& url, std::string* body, progress_callback progress, void* user,
                                    std::string* signature);
 
-/// Writes the body to the file at the full path given, which is closed and left on disk whatever the result.
+/// Writes the body to the file at the full path given, and closes it. A file that could not be written or closed is
+/// deleted; after any other failure it stays.
 /// Throws, before any request, when the file's folder cannot be made or the file cannot be opened.
 [[nodiscard]] bool http_download_file(const std::string& url, const std::wstring& path, progress_callback progress,
                                       void* user);

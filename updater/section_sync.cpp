@@ -1,8 +1,8 @@
 #include "updater/section_sync.h"
 
+#include "environment/folders.h"
 #include "environment/user_folders.h"
 #include "updater/download_item.h"
-#include "updater/ensure_folder.h"
 #include "updater/entry_target.h"
 #include "updater/folder_listing.h"
 #include "updater/http.h"
@@ -92,7 +92,7 @@ void pass_stale_files(const section_map& items, const fs::path& folder, stale_fi
         try {
             // Without the white space at its end, a file's name may have become "..", or that of a link to a folder.
             const auto target = get_entry_target(folder, name);
-            if (target && !targets.contains(*target) && !fs::is_directory(*target))
+            if (target && !targets.contains(*target) && !is_folder(*target))
                 hook(folder / utf8_to_wide(name.c_str(), std::string::npos));
         } catch (const std::exception&) {
             // The file stays, and the next start tries again.

@@ -3,6 +3,7 @@ import gzip
 import json
 import os
 import random
+import resource
 import subprocess
 import threading
 import zlib
@@ -161,6 +162,18 @@ class Update(UpdateCase):
         self.assertEqual(contents(self.site.third), {"a.txt": b"new"})
         self.assertEqual(list(contents(self.site.temp).values()), [b"left behind"])
 
+    def test_a_download_that_cannot_be_written_gives_its_space_back(self):
+        # A limit on the size of files stands in for a full disk, which only root could mount.
+        limit = 8 << 20
+        put(self.site.third / "large.bin", b"old")
+        self.offer({"deps/large.bin": bytes(12 << 20), "deps/small.txt": b"small"})
+        self.launch(
+            preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit)),
+            restore_signals=False,  # Python ignores SIGXFSZ, and so the write fails instead of ending the process
+        )
+        self.assertEqual(contents(self.site.third), {"large.bin": b"old", "small.txt": b"small"})
+        self.assertEqual(os.listdir(self.site.temp), [])
+
     def test_a_compressed_body_is_kept_past_its_content_length(self):
         # Sent in two pieces, the first of which decodes to exactly as many bytes as the whole encoding has.
         first, rest = bytes(5000), b"the rest"
@@ -309,7 +322,8 @@ class BadInput(UpdateCase):
     def test_hostile_names_write_nothing(self):
         document = self.offer({"deps/z.txt": b"z"})
         outside = windows_path(self.site.root / "outside.txt")
-        for name in (outside, outside[2:], "\\\\?\\" + outside, "Z:x", "../x", "a\\..\\..\\x", "..\0/x", "NUL", ""):
+        climbing = ("../x", "a\\..\\..\\x", "..\0/x", "...\\x", "...\\...\\x")
+        for name in (outside, outside[2:], "\\\\?\\" + outside, "Z:x", *climbing, "NUL", ""):
             document["deps"][name] = document["deps"]["z.txt"]
         self.server.publish(document)
         before = contents(self.site.root)

@@ -114,23 +114,28 @@ TEST(Http, SendsABareRequestAndTakesTheFirstSignature)
                                         "\r\nAccept: */*\r\nAccept-Encoding: deflate, gzip\r\n\r\n");
 }
 
-TEST(Http, ABodyThatCannotBeStoredFailsTheTransfer)
+TEST(Http, ABodyThatCannotBeStoredFailsTheTransferAndLeavesNoFile)
 {
     const std::string response = ok + "\r\nabc";
-    EXPECT_FALSE(http_download_file(canned_server(response).url, LR"(Z:\dev\full)", nullptr, nullptr));
-
     std::string body;
     std::string signature;
     const progress_callback out_of_memory = [](int, int, void*) { throw std::bad_alloc(); };
     EXPECT_FALSE(http_get_string(canned_server(response).url, &body, out_of_memory, nullptr, &signature));
 
     const scratch_folder folder;
-    const ImportPatch failing_close(
-        nullptr, "fclose", +[](FILE* file) {
+    const auto expect_no_file = [&](const char* function, auto failing) {
+        SCOPED_TRACE(function);
+        const ImportPatch patch(nullptr, function, failing);
+        EXPECT_FALSE(http_download_file(canned_server(response).url, folder.path / L"file", nullptr, nullptr));
+        EXPECT_FALSE(std::filesystem::exists(folder.path / L"file"));
+    };
+    expect_no_file(
+        "fflush", +[](FILE*) { return EOF; });
+    expect_no_file(
+        "fclose", +[](FILE* file) {
             _close(_fileno(file));
             return EOF;
         });
-    EXPECT_FALSE(http_download_file(canned_server(response).url, folder.path / L"file", nullptr, nullptr));
 }
 
 TEST(Http, AFileMayLieInTheRootOfADrive)
@@ -138,6 +143,14 @@ TEST(Http, AFileMayLieInTheRootOfADrive)
     const std::wstring file = LR"(C:\download.tmp)";
     EXPECT_TRUE(http_download_file(canned_server(ok + "\r\nabc").url, file, nullptr, nullptr));
     EXPECT_TRUE(std::filesystem::remove(file));
+}
+
+TEST(Http, AFilesFoldersAreMadeBelowAnExtendedLengthRoot)
+{
+    const std::wstring folder = LR"(C:\download-)" + std::to_wstring(GetCurrentProcessId());
+    EXPECT_TRUE(
+        http_download_file(canned_server(ok + "\r\nabc").url, LR"(\\?\)" + folder + LR"(\new\file)", nullptr, nullptr));
+    EXPECT_EQ(std::filesystem::remove_all(folder), 3U);
 }
 
 TEST(Http, AFileThatCannotBePreparedThrows)
