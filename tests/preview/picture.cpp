@@ -3,6 +3,7 @@
 #include "tests/support/obs_session.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -33,11 +34,31 @@ private:
         gs_create_texture_file_data(DIST_DIR "/resources/roboto.png", &format, &width, &height)};
 };
 
+/// Direct3D queues a presented frame, and may be several behind libobs. Reading a texture back waits for that queue.
+void WaitForQueuedFrames()
+{
+    obs_enter_graphics();
+    gs_texture_t* texture = gs_texture_create(1, 1, GS_RGBA, 1, nullptr, GS_RENDER_TARGET);
+    gs_stagesurf_t* surface = gs_stagesurface_create(1, 1, GS_RGBA);
+    gs_stage_texture(surface, texture);
+    uint8_t* data = nullptr;
+    uint32_t pitch = 0;
+    const bool mapped = gs_stagesurface_map(surface, &data, &pitch);
+    if (mapped)
+        gs_stagesurface_unmap(surface);
+    gs_stagesurface_destroy(surface);
+    gs_texture_destroy(texture);
+    obs_leave_graphics();
+    if (!mapped)
+        throw std::runtime_error("reading a texture back failed");
+}
+
 } // namespace
 
 Picture::Picture()
 {
     WaitForNewFrame();
+    WaitForQueuedFrames();
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
